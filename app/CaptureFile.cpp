@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "app/SaveBitmap.h"
+#include "output/SaveBitmap.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
 
@@ -30,12 +30,7 @@ bool CaptureNameTaken(const std::string& path) {
   return !S_ISDIR(info.st_mode);
 }
 
-TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, const std::string& path) {
-  // Converted before the file exists, so a conversion that runs out of memory leaves nothing.
-  bitmap.SetPixelFormat(gfx::pf24bit);
-  const TSaveFormat format = FormatFromPath(path);
-  if (format == TSaveFormat::sfNone) return TNewFileResult::nfSaved;
-
+TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, output::OutputFormat format, const std::string& path) {
   std::unique_ptr<gfx::TFileStream> file;
   try {
     file = std::make_unique<gfx::TFileStream>(path, gfx::TFileMode::fmCreateExclusive);
@@ -50,7 +45,7 @@ TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, const std::string& path
   struct stat created {};
   const bool known = ::fstat(file->Handle(), &created) == 0;
   try {
-    SaveBitmapToStream(bitmap, format, *file);
+    output::SaveBitmapToStream(bitmap, format, *file);
   } catch (...) {
     file.reset();
     if (known) RemoveCreatedFile(path, created);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/Bitmap.h"
+#include "output/OutputFormat.h"
 
 namespace app {
 
@@ -13,11 +14,11 @@ enum class TNewFileResult { nfSaved, nfNameTaken };
 // link, even a dangling one). Links are not followed.
 bool CaptureNameTaken(const std::string& path);
 
-// Converts the bitmap to pf24bit, creates path exclusively and encodes the bitmap into it
-// in the format of its extension. When something took the name first, returns
+// Creates path exclusively and encodes the bitmap into it in the given format (the
+// encoders get it in pf24bit). When something took the name first, returns
 // nfNameTaken and writes nothing; a folder of that name raises the file-creation error
 // instead, as does any other refusal. When the encoder or the disk fails, the file this
 // call created is removed and the error is raised again.
-TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, const std::string& path);
+TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, output::OutputFormat format, const std::string& path);
 
 }  // namespace app

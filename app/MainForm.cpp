@@ -23,22 +23,12 @@ int Extent(std::int32_t from, std::int32_t to) {
 
 }  // namespace
 
-std::string FormatExtension(OutputFormat format) {
-  switch (format) {
-    case ofBMP: return ".bmp";
-    case ofPNG: return ".png";
-    case ofGIF: return ".gif";
-    case ofJPEG: return ".jpg";
-  }
-  return ".bmp";
-}
-
 std::string CandidateName(const std::string& folder, int number, const std::string& nameTitle,
-                          const std::string& extension) {
-  return folder + std::to_string(number) + "-" + nameTitle + extension;
+                          std::string_view extension) {
+  return folder + std::to_string(number) + "-" + nameTitle + std::string(extension);
 }
 
-std::string NameTitle(std::string_view title, TCodePage codePage, const std::string& extension) {
+std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension) {
   const std::size_t fixedBytes = std::to_string(MaxCaptureNumber).size() + 1 + extension.size();
   const std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
   return SanitizeTitle(title, codePage, room);
@@ -134,7 +124,8 @@ TCapture TfrmMain::CaptureScreen() {
 }
 
 void TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
-  const std::string extension = FormatExtension(view_.radioFormat());
+  const OutputFormat format = view_.radioFormat();
+  const std::string_view extension = output::FormatExtension(format);
   std::string folder;
   std::string nameTitle;
   if (view_.radioSave() == smDesktop) {
@@ -148,7 +139,7 @@ void TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
     const std::string candidate = CandidateName(folder, number, nameTitle, extension);
     if (CaptureNameTaken(candidate)) continue;
     // Someone may take the name between the test and the creation: then try the next one.
-    if (SaveBitmapAsNewFile(bitmap, candidate) == TNewFileResult::nfSaved) return;
+    if (SaveBitmapAsNewFile(bitmap, format, candidate) == TNewFileResult::nfSaved) return;
   }
   // Every number is taken: nothing is saved and nothing is reported.
 }

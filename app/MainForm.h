@@ -13,9 +13,6 @@
 
 namespace app {
 
-// The extension of an output format: ".bmp", ".png", ".gif", ".jpg".
-std::string FormatExtension(OutputFormat format);
-
 // The longest file name (last path component) the file system takes.
 inline constexpr std::size_t MaxFileNameBytes = 255;
 // The largest number a capture name may carry.
@@ -23,11 +20,11 @@ inline constexpr int MaxCaptureNumber = 9999;
 
 // folder + decimal number + "-" + title + extension.
 std::string CandidateName(const std::string& folder, int number, const std::string& nameTitle,
-                          const std::string& extension);
+                          std::string_view extension);
 
 // The part of a capture name taken from a window title: filtered, then shortened so that
 // the longest name (number 9999, "-", extension) still fits MaxFileNameBytes.
-std::string NameTitle(std::string_view title, TCodePage codePage, const std::string& extension);
+std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension);
 
 // What the first half of a press produced: the pixels and the title for the name.
 struct TCapture {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SaveBitmap.h"
+#include "output/SaveBitmap.h"
 #include "bench/support/Corpus.h"
 #include "gfx/Stream.h"
 #include "gif/LZWEncoder.h"
@@ -75,7 +75,7 @@ void GiflibEncode(const std::uint8_t* indices, int width, int height, Bytes& out
 // ---- our side ----
 
 void OurSave(gfx::TBitmap& bitmap, gfx::TMemoryStream& stream) {
-  app::SaveBitmapToStream(bitmap, app::TSaveFormat::sfGIF, stream);
+  output::SaveBitmapToStream(bitmap, output::ofGIF, stream);
 }
 
 void OurLZW(const std::uint8_t* indices, int width, int height, gfx::TMemoryStream& stream) {

@@ -15,8 +15,8 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
-#include "app/JPEGImage.h"
-#include "app/SaveBitmap.h"
+#include "output/JPEGImage.h"
+#include "output/SaveBitmap.h"
 #include "bench/support/Corpus.h"
 #include "bench/support/Timing.h"
 
@@ -63,7 +63,7 @@ void BM_BMP(benchmark::State& state, std::string name) {
   gfx::TMemoryStream bytes;
   bitmap->SaveToStream(bytes);
   RunPaired(
-      state, [&] { app::SaveBitmap(*bitmap, OutPath("bmp")); },
+      state, [&] { output::SaveBitmap(*bitmap, OutPath("bmp")); },
       [&] { WriteWhole(OutPath("bare.bmp"), bytes.Memory(), bytes.Bytes().size()); });
 }
 
@@ -95,7 +95,7 @@ void DirectJpeg(const gfx::TBitmap& bitmap, unsigned char** buffer, unsigned lon
 void BM_JPEG_Cold(benchmark::State& state, std::string name) {
   auto bitmap = benchsupport::CorpusCopy(name);
   RunPaired(
-      state, [&] { app::SaveBitmap(*bitmap, OutPath("jpg")); },
+      state, [&] { output::SaveBitmap(*bitmap, OutPath("jpg")); },
       [&] {
         unsigned char* buffer = nullptr;
         unsigned long size = 0;
@@ -108,7 +108,7 @@ void BM_JPEG_Cold(benchmark::State& state, std::string name) {
 // Warm: the JPEG object and the direct call's output buffer are reused.
 void BM_JPEG_Warm(benchmark::State& state, std::string name) {
   auto bitmap = benchsupport::CorpusCopy(name);
-  app::TJPEGImage jpeg;
+  output::TJPEGImage jpeg;
   unsigned long capacity = static_cast<unsigned long>(bitmap->ImageSize());
   auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
   RunPaired(

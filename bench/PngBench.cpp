@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/SaveBitmap.h"
+#include "output/SaveBitmap.h"
 #include "gfx/Bitmap.h"
 #include "bench/support/Corpus.h"
 #include "bench/support/Timing.h"
@@ -47,7 +47,7 @@ void EvictCaches() {
 
 std::size_t SaveOurs(gfx::TBitmap& bitmap, gfx::TMemoryStream& out) {
   out.Rewind();
-  app::SaveBitmapToStream(bitmap, app::TSaveFormat::sfPNG, out);
+  output::SaveBitmapToStream(bitmap, output::ofPNG, out);
   return static_cast<std::size_t>(out.Size());
 }
 
@@ -218,7 +218,7 @@ void ExtraMemory(benchmark::State& state) {
   for (auto _ : state) {
     TMeasuringSink sink;
     const struct mallinfo2 before = mallinfo2();
-    app::SaveBitmapToStream(bitmap, app::TSaveFormat::sfPNG, sink);
+    output::SaveBitmapToStream(bitmap, output::ofPNG, sink);
     extra = sink.peak - (before.uordblks + before.hblkhd);
   }
   state.counters["extra_bytes"] = double(extra);

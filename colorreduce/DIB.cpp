@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "colorreduce/GIFException.h"
+#include "colorreduce/Messages.h"
 #include "gfx/Bytes.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"

@@ -9,7 +9,7 @@
 #include "colorreduce/ColorQuantizer.h"
 #include "colorreduce/DIB.h"
 #include "colorreduce/Ditherers.h"
-#include "colorreduce/GIFException.h"
+#include "colorreduce/Messages.h"
 #include "gfx/Errors.h"
 
 namespace colorreduce {

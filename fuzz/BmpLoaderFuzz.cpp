@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/SaveBitmap.h"
+#include "output/SaveBitmap.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Keep the work per input small: only modest pictures go through the encoders.
   if (static_cast<std::int64_t>(bitmap.Width()) * bitmap.Height() > (1 << 20)) return 0;
   gfx::TMemoryStream output;
-  app::SaveBitmapToStream(bitmap, app::TSaveFormat::sfBMP, output);
+  output::SaveBitmapToStream(bitmap, output::ofBMP, output);
   gfx::TMemoryStream jpeg;
-  app::SaveBitmapToStream(bitmap, app::TSaveFormat::sfJPEG, jpeg);
+  output::SaveBitmapToStream(bitmap, output::ofJPEG, jpeg);
   return 0;
 }

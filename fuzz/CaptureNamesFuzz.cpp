@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string folder(rest.substr(0, split));
   const std::string_view title = rest.substr(split);
 
-  const std::string extension = app::FormatExtension(format);
+  const std::string extension(output::FormatExtension(format));
   const std::string nameTitle = app::NameTitle(title, codePage, extension);
   Require(app::SanitizeTitle(nameTitle, codePage) == nameTitle);  // already clean
 

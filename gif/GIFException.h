@@ -1,8 +1,7 @@
 #pragma once
-// The one error class of the GIF encoder, shared with the colour reduction so that a
-// caller catches a single type for both layers.
-#include "colorreduce/GIFException.h"
+// The GIF encoder's error class (shared with the colour reduction; see gfx/GIFException.h).
+#include "gfx/GIFException.h"
 
 namespace gif {
-using colorreduce::GIFException;
+using gfx::GIFException;
 }  // namespace gif

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "app/SaveBitmap.h"
+#include "output/SaveBitmap.h"
 #include "gfx/Bitmap.h"
 
 int main(int argc, char** argv) {
@@ -17,14 +17,14 @@ int main(int argc, char** argv) {
   }
   const std::string in = argv[1];
   const std::string out = argv[2];
-  if (app::FormatFromPath(out) == app::TSaveFormat::sfNone) {
+  if (output::FormatFromPath(out) == std::nullopt) {
     std::fprintf(stderr, "vantora-save: %s: unknown output format (use .bmp, .png, .gif or .jpg)\n", out.c_str());
     return 1;
   }
   try {
     gfx::TBitmap bitmap;
     bitmap.LoadFromFile(in);
-    app::SaveBitmap(bitmap, out);
+    output::SaveBitmap(bitmap, out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

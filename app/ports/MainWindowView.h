@@ -4,12 +4,15 @@
 // ui/qt implements it over real widgets; tests use a plain fake.
 #include <string>
 
+#include "output/OutputFormat.h"
+
 namespace app {
 
 // The radio groups, read as enumerations whose ordinals are the item indexes.
 enum CaptureArea { caActiveWindow, caActiveClient, caDesktop };
 enum SaveMethod { smDesktop, smFolder };
-enum OutputFormat { ofBMP, ofPNG, ofGIF, ofJPEG };
+using output::OutputFormat;
+using enum output::OutputFormat;
 
 class IMainWindowView {
  public:

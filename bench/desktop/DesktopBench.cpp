@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/SaveBitmap.h"
+#include "output/SaveBitmap.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/FakePorts.h"
@@ -204,7 +204,7 @@ void EncoderAlone(benchmark::State& state) {
     gfx::TBitmap copy;
     copy.Assign(capture.bitmap.get());  // shares the pixels; the encoders only read them
     state.ResumeTiming();
-    app::SaveBitmap(copy, path);
+    output::SaveBitmap(copy, path);
     state.PauseTiming();
     bytes = fs::file_size(path);
     fs::remove(path);

@@ -158,7 +158,7 @@ TEST_F(CaptureTest, EveryEncoderReceivesTwentyFourBits) {
       form.SaveCapture(*capture.bitmap, capture.title);
       EXPECT_EQ(capture.bitmap->PixelFormat(), gfx::pf24bit) << "converted in place before the dispatch";
 
-      const std::string path = folder.File(std::string("1-") + FormatExtension(format));
+      const std::string path = folder.File(std::string("1-") + std::string(output::FormatExtension(format)));
       if (format == ofBMP) {
         const auto file = testsupport::ReadFile(path);
         ASSERT_GE(file.size(), 30u);

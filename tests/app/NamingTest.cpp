@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/CaptureFile.h"
-#include "app/JPEGImage.h"
+#include "output/JPEGImage.h"
 #include "gfx/Errors.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Decoders.h"
@@ -135,12 +135,12 @@ TEST(SaveBitmapAsNewFile, NameTakenInTheMeantimeIsLeftAlone) {
   auto bitmap = testsupport::NewPatternBitmap(3, 2, gfx::pf32bit);
   Touch(dir.File("file.bmp"), "theirs");
   ASSERT_EQ(::symlink(dir.File("victim").c_str(), dir.File("dangling.bmp").c_str()), 0);
-  EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, dir.File("file.bmp")), TNewFileResult::nfNameTaken);
-  EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, dir.File("dangling.bmp")), TNewFileResult::nfNameTaken);
+  EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, output::ofBMP, dir.File("file.bmp")), TNewFileResult::nfNameTaken);
+  EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, output::ofBMP, dir.File("dangling.bmp")), TNewFileResult::nfNameTaken);
   EXPECT_EQ(Content(dir.File("file.bmp")), "theirs");
   EXPECT_FALSE(std::filesystem::exists(dir.File("victim")));
 
-  EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, dir.File("new.bmp")), TNewFileResult::nfSaved);
+  EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, output::ofBMP, dir.File("new.bmp")), TNewFileResult::nfSaved);
   gfx::TBitmap back;
   back.LoadFromFile(dir.File("new.bmp"));
   EXPECT_EQ(testsupport::ToRGB(back).pixels, testsupport::ToRGB(*bitmap).pixels);
@@ -154,7 +154,7 @@ TEST_F(NamingTest, EncoderFailureRemovesOnlyTheFileThisPressCreated) {
   try {
     Press();
     FAIL() << "no error";
-  } catch (const EJPEG& error) {
+  } catch (const output::EJPEG& error) {
     EXPECT_TRUE(std::string(error.what()).starts_with("JPEG エラー #")) << error.what();
   }
   EXPECT_EQ(Files(), Names{"1-Other.jpg"}) << "2-Other.jpg was created and removed again";

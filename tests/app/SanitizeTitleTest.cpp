@@ -112,8 +112,8 @@ TEST(SanitizeTitle, NameTitleLeavesRoomForTheLongestNumberAndTheExtension) {
 }
 
 TEST(SanitizeTitle, FormatExtensions) {
-  EXPECT_EQ(FormatExtension(ofBMP), ".bmp");
-  EXPECT_EQ(FormatExtension(ofPNG), ".png");
-  EXPECT_EQ(FormatExtension(ofGIF), ".gif");
-  EXPECT_EQ(FormatExtension(ofJPEG), ".jpg");
+  EXPECT_EQ(output::FormatExtension(ofBMP), ".bmp");
+  EXPECT_EQ(output::FormatExtension(ofPNG), ".png");
+  EXPECT_EQ(output::FormatExtension(ofGIF), ".gif");
+  EXPECT_EQ(output::FormatExtension(ofJPEG), ".jpg");
 }

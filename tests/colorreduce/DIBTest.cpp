@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Pictures.h"
-#include "colorreduce/GIFException.h"
+#include "colorreduce/Messages.h"
 #include "gfx/Bytes.h"
 #include "gfx/Errors.h"
 

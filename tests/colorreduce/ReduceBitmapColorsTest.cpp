@@ -9,7 +9,7 @@
 #include "colorreduce/ColorLookup.h"
 #include "colorreduce/ColorQuantizer.h"
 #include "colorreduce/DIB.h"
-#include "colorreduce/GIFException.h"
+#include "colorreduce/Messages.h"
 #include "gfx/Bytes.h"
 #include "gfx/Errors.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SaveBitmap.h"
+#include "output/SaveBitmap.h"
 #include "colorreduce/ReduceBitmapColors.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Errors.h"
@@ -34,7 +34,7 @@ Bytes Save(TGIFImage& image) {
 
 Bytes SaveBitmap(gfx::TBitmap& bitmap) {
   gfx::TMemoryStream stream;
-  app::SaveBitmapToStream(bitmap, app::TSaveFormat::sfGIF, stream);
+  output::SaveBitmapToStream(bitmap, output::ofGIF, stream);
   return {stream.Bytes().begin(), stream.Bytes().end()};
 }
 
@@ -85,7 +85,7 @@ TEST(GIFFile, SaveBitmapWritesGifByExtension) {
   // The file an upper-case extension names is the one the stream seam gives.
   auto bitmap = NoisePicture(13, 7, 21);
   testsupport::TempDir dir;
-  app::SaveBitmap(*bitmap, dir.File("1-Title.GIF"));
+  output::SaveBitmap(*bitmap, dir.File("1-Title.GIF"));
   EXPECT_EQ(testsupport::ReadFile(dir.File("1-Title.GIF")), SaveBitmap(*bitmap));
 }
 

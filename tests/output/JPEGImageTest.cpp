@@ -6,8 +6,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "app/JPEGImage.h"
-#include "app/SaveBitmap.h"
+#include "output/JPEGImage.h"
+#include "output/SaveBitmap.h"
 #include "gfx/Bytes.h"
 #include "tests/support/Decoders.h"
 
@@ -33,7 +33,7 @@ std::unique_ptr<TBitmap> Asymmetric() {
 
 std::vector<std::uint8_t> Encode(TBitmap& b) {
   TMemoryStream s;
-  app::SaveBitmapToStream(b, app::TSaveFormat::sfJPEG, s);
+  output::SaveBitmapToStream(b, output::ofJPEG, s);
   return {s.Bytes().begin(), s.Bytes().end()};
 }
 
@@ -165,7 +165,7 @@ TEST(JPEG, FatalLibraryErrorRaisesWithTheMessageCode) {
   try {
     Encode(b);
     FAIL() << "no error";
-  } catch (const app::EJPEG& e) {
+  } catch (const output::EJPEG& e) {
     EXPECT_EQ(e.MessageCode(), JERR_IMAGE_TOO_BIG);
     EXPECT_EQ(std::string(e.what()), "JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG));
   }
@@ -173,7 +173,7 @@ TEST(JPEG, FatalLibraryErrorRaisesWithTheMessageCode) {
 
 TEST(JPEG, CompressesOnceAndWritesTheSameBytesAgain) {
   auto b = Asymmetric();
-  app::TJPEGImage jpeg;
+  output::TJPEGImage jpeg;
   jpeg.Assign(b.get());
   EXPECT_EQ(jpeg.Width(), 20);
   TMemoryStream first, second;

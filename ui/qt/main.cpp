@@ -7,7 +7,7 @@
 
 #include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
-#include "platform/x11/NullDesktop.h"
+#include "platform/null/NullDesktop.h"
 #include "platform/x11/X11Desktop.h"
 #include "ui/qt/HotkeyEventFilter.h"
 #include "ui/qt/MainWindow.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     x11Desktop = real.get();
     desktop = std::move(real);
   } else {
-    desktop = std::make_unique<x11::NullDesktop>();
+    desktop = std::make_unique<nullplatform::NullDesktop>();
   }
 
   app::TfrmMain form(window, *desktop, shell);

@@ -8,7 +8,7 @@
 #include "gfx/Graphic.h"
 #include "gfx/Stream.h"
 
-namespace app {
+namespace output {
 
 // A fatal libjpeg error: "JPEG エラー #<message code>".
 class EJPEG : public gfx::EInvalidGraphic {
@@ -50,4 +50,4 @@ class TJPEGImage : public gfx::TGraphic {
   bool compressed_ = false;
 };
 
-}  // namespace app
+}  // namespace output

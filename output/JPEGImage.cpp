@@ -1,4 +1,4 @@
-#include "app/JPEGImage.h"
+#include "output/JPEGImage.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -6,7 +6,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
-namespace app {
+namespace output {
 
 namespace {
 
@@ -155,4 +155,4 @@ void TJPEGImage::SaveToStream(gfx::TStream& stream) {
   stream.WriteBuffer(data_.Bytes());
 }
 
-}  // namespace app
+}  // namespace output

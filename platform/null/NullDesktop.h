@@ -3,7 +3,7 @@
 // pressed, the only window is an empty desktop, nothing is captured.
 #include "app/ports/Desktop.h"
 
-namespace x11 {
+namespace nullplatform {
 
 class NullDesktop : public app::IDesktop {
  public:
@@ -20,4 +20,4 @@ class NullDesktop : public app::IDesktop {
   void MessageBeep() override {}
 };
 
-}  // namespace x11
+}  // namespace nullplatform

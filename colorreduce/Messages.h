@@ -1,19 +1,13 @@
 #pragma once
-// The one error class of the colour reduction and of the GIF encoder built on it:
-// an invalid-graphic error carrying one fixed English message.
-#include <string>
+// The texts the colour reduction raises, byte for byte.
 #include <string_view>
 
-#include "gfx/Errors.h"
+#include "gfx/GIFException.h"
 
 namespace colorreduce {
 
-class GIFException : public gfx::EInvalidGraphic {
- public:
-  explicit GIFException(std::string_view message) : gfx::EInvalidGraphic(std::string(message)) {}
-};
+using gfx::GIFException;
 
-// The texts the reduction raises, byte for byte.
 namespace Msg {
 inline constexpr std::string_view UnsupportedPixelFormat = "Unsupported PixelFormat";
 inline constexpr std::string_view InvalidImageDimensions = "Invalid image dimensions";

@@ -1,0 +1,19 @@
+#pragma once
+// Saving a picture: convert it to 24 bits, then hand it to the encoder of its format.
+#include <string>
+
+#include "gfx/Bitmap.h"
+#include "gfx/Stream.h"
+#include "output/OutputFormat.h"
+
+namespace output {
+
+// The one place a picture is brought to pf24bit for the encoders (in place), then
+// written onto a stream the caller opened.
+void SaveBitmapToStream(gfx::TBitmap& bitmap, OutputFormat format, gfx::TStream& stream);
+
+// The dispatch by file name: the encoder of path's extension writes path (create or
+// truncate). An unknown extension writes nothing.
+void SaveBitmap(gfx::TBitmap& bitmap, const std::string& path);
+
+}  // namespace output
