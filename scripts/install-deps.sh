@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
-# Idempotent: asks apt-get only for what is missing and prints nothing when all is there.
+# Installs the Debian packages Vantora needs. Idempotent: asks apt-get only for what is
+# missing and prints nothing when all is there.
+#   install-deps.sh run    what building and running the program needs (make run, make install)
+#   install-deps.sh test   that and the test, fuzz, benchmark and packaging tools (make test)
 set -euo pipefail
 
-PACKAGES=(
-  # build
+RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config make
   zlib1g-dev libjpeg62-turbo-dev
   qt6-base-dev libxcb1-dev libxcb-shm0-dev libxcb-keysyms1-dev
   fonts-ipafont-gothic
-  # tests: frameworks, independent decoders, fuzzing
+  # the icon's PNG sizes are drawn from its SVG at build time
+  librsvg2-bin
+)
+
+TEST_PACKAGES=(
+  # frameworks, independent decoders, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libgif-dev
   clang libclang-rt-14-dev
@@ -19,7 +25,15 @@ PACKAGES=(
   # benchmark comparison
   scrot
   libxcb-xtest0-dev
+  # the Debian package: building it and checking it
+  dpkg-dev fakeroot file lintian desktop-file-utils
 )
+
+case "${1:-test}" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
