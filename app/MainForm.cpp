@@ -13,7 +13,6 @@ namespace {
 // GetWindowText's buffer: the title is at most one byte less.
 constexpr std::size_t TitleBufferBytes = 1024;
 constexpr char FolderChooserTitle[] = "保存フォルダの選択";
-constexpr char ReadMeName[] = "ReadMe.txt";
 
 // right - left (or bottom - top) as a bitmap side: never negative.
 int Extent(std::int32_t from, std::int32_t to) {
@@ -60,7 +59,7 @@ void TfrmMain::btnDirClick() {
   if (chosen) view_.SetEdtDir(WithTrailingDelimiter(*chosen));
 }
 
-void TfrmMain::btnHelpClick() { ShellOpen(shell_, GetProgramPath(shell_) + ReadMeName); }
+void TfrmMain::btnHelpClick() { ShellOpen(shell_, GetReadMePath(shell_)); }
 
 void TfrmMain::WMHotKey(int id) {
   if (id == HotkeyId) CaptureAndSave();
