@@ -1,6 +1,7 @@
 // The desktop program: the window, the capture logic, the X11 desktop and the shell.
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,8 +11,10 @@
 #include "platform/null/NullDesktop.h"
 #include "platform/x11/X11Desktop.h"
 #include "ui/qt/HotkeyEventFilter.h"
+#include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtShell.h"
+#include "ui/qt/WaylandNotice.h"
 
 namespace {
 
@@ -26,6 +29,10 @@ int ScreenNumberOfDisplay(const char* display) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto notice = ui::WaylandNotice(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
+    std::fprintf(stderr, "%s\n", notice->c_str());
+    setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);  // an X11 program: XWayland, not Qt's Wayland
+  }
   QApplication application(argc, argv);
   ui::ApplyClassicStyle();
   ui::MainWindow window;
@@ -44,7 +51,9 @@ int main(int argc, char** argv) {
     desktop = std::make_unique<nullplatform::NullDesktop>();
   }
 
-  app::TfrmMain form(window, *desktop, shell);
+  // The hotkey field shows whether the server took the combination.
+  ui::HotkeyStateDesktop shownDesktop(*desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
+  app::TfrmMain form(window, shownDesktop, shell);
   window.SetHandlers(
       {
           .FormCreate = [&] { form.FormCreate(); },
