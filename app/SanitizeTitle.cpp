@@ -39,6 +39,26 @@ std::size_t UTF8CharLength(std::string_view text, char32_t& codePoint) {
   return length;
 }
 
+// The length of the character at the start of text for cutting: a character the text
+// ends inside counts as longer than the text, so a cut never keeps it.
+std::size_t CharLengthForCut(std::string_view text, TCodePage codePage) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  switch (codePage) {
+    case TCodePage::cpShiftJIS:
+      return IsShiftJISLead(first) ? 2 : 1;
+    case TCodePage::cpSingleByte:
+      return 1;
+    case TCodePage::cpUTF8: {
+      if (first < 0xC0) return 1;  // ASCII, or a stray continuation byte standing alone
+      const std::size_t length = first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+      std::size_t i = 1;
+      while (i < length && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+      return i == text.size() && i < length ? length : i;
+    }
+  }
+  return 1;
+}
+
 // Characters that change how the rest of a name reads: the C1 controls and the
 // bidirectional marks, embeddings, overrides and isolates.
 bool IsHiddenControl(char32_t c) {
@@ -70,6 +90,17 @@ std::size_t KeptCharLength(std::string_view text, TCodePage codePage) {
 }
 
 }  // namespace
+
+std::string CaptureTitle(std::string_view windowText, TCodePage codePage, std::size_t maxBytes) {
+  const std::string_view text = windowText.substr(0, windowText.find('\0'));
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t length = CharLengthForCut(text.substr(end), codePage);
+    if (end + length > maxBytes || end + length > text.size()) break;
+    end += length;
+  }
+  return std::string(text.substr(0, end));
+}
 
 bool IsAllowedTitleChar(unsigned char b) {
   if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;

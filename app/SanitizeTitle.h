@@ -1,5 +1,6 @@
 #pragma once
-// Turning a window title into a safe part of a file name.
+// Turning a window title into a safe part of a file name: the cut of the text a window
+// gives, and the filter.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@ enum class TCodePage {
   cpSingleByte,  // every byte is a character of its own
   cpUTF8,        // multi-byte UTF-8 characters (what the Linux program uses)
 };
+
+// The title a capture is named after, from the text a window gave: the bytes before the
+// first zero byte, cut to at most maxBytes at a character boundary (a character the cut
+// or the platform split is dropped whole).
+std::string CaptureTitle(std::string_view windowText, TCodePage codePage, std::size_t maxBytes);
 
 // Keeps the letters, digits and "#()-.=_~" of a title and every well-formed multi-byte
 // character, and drops everything else: other single bytes (so no "/", NUL, space or
