@@ -21,17 +21,16 @@ class HotkeyStateDesktop : public app::IDesktop {
   app::WindowHandle GetActiveWindow() override { return desktop_.GetActiveWindow(); }
   app::WindowHandle GetForegroundWindow() override { return desktop_.GetForegroundWindow(); }
   app::WindowHandle GetDesktopWindow() override { return desktop_.GetDesktopWindow(); }
-  gfx::TRect GetWindowRect(app::WindowHandle window) override { return desktop_.GetWindowRect(window); }
-  gfx::TRect GetClientRect(app::WindowHandle window) override { return desktop_.GetClientRect(window); }
+  app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override {
+    return desktop_.CaptureRegion(window, surface);
+  }
 
   gfx::TPixelFormat ScreenPixelFormat() override { return desktop_.ScreenPixelFormat(); }
-  void CopyToBitmap(app::WindowHandle window, app::TSurface surface, gfx::TBitmap& bitmap) override {
-    desktop_.CopyToBitmap(window, surface, bitmap);
+  void CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) override {
+    desktop_.CopyToBitmap(region, bitmap);
   }
 
-  std::string GetWindowText(app::WindowHandle window, std::size_t maxCount) override {
-    return desktop_.GetWindowText(window, maxCount);
-  }
+  std::string GetWindowText(app::WindowHandle window) override { return desktop_.GetWindowText(window); }
   void MessageBeep() override { desktop_.MessageBeep(); }
 
  private:
