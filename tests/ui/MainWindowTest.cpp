@@ -307,6 +307,17 @@ TEST(MainWindow, ErrorBoxShowsTheMessageAndCaptionAndTheProgramGoesOn) {
   EXPECT_EQ(recorder.calls.back(), "btnDirClick");
 }
 
+// The window's events run the real capture logic's handlers, as the program wires them.
+void WireToForm(MainWindow& window, app::TfrmMain& form, app::IShell& shell) {
+  app::TfrmMain* f = &form;  // held by pointer: the handlers outlive this call
+  MainWindow* w = &window;
+  app::IShell* sh = &shell;
+  window.SetHandlers({[f] { f->FormCreate(); }, [f] { f->FormClose(); }, [f] { f->btnStartClick(); },
+                      [f] { f->chkCtrlClick(); }, [f] { f->edtHotChange(); }, [f] { f->btnDirClick(); },
+                      [f] { f->btnHelpClick(); }, [f](int id) { f->WMHotKey(id); }},
+                     [w, sh](const std::function<void()>& h) { app::RunHandler(*w, *sh, h); });
+}
+
 // The window over the real capture logic with a fake desktop: the controls reach the
 // hotkey registration as the logic reads them.
 TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
@@ -315,10 +326,7 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
   testsupport::FakeShell shell;
   shell.specialFolders[app::CSIDL_DESKTOPDIRECTORY] = "/home/u/Desktop";
   app::TfrmMain form(window, desktop, shell);
-  window.SetHandlers({[&] { form.FormCreate(); }, [&] { form.FormClose(); }, [&] { form.btnStartClick(); },
-                      [&] { form.chkCtrlClick(); }, [&] { form.edtHotChange(); }, [&] { form.btnDirClick(); },
-                      [&] { form.btnHelpClick(); }, [&](int id) { form.WMHotKey(id); }},
-                     [&](const std::function<void()>& h) { app::RunHandler(window, shell, h); });
+  WireToForm(window, form, shell);
   window.Create();
   window.show();
   EXPECT_EQ(window.edtDir(), "/home/u/Desktop/");
@@ -350,10 +358,7 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   testsupport::FakeShell shell;
   ui::HotkeyStateDesktop shown(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
   app::TfrmMain form(window, shown, shell);
-  window.SetHandlers({[&] { form.FormCreate(); }, [&] { form.FormClose(); }, [&] { form.btnStartClick(); },
-                      [&] { form.chkCtrlClick(); }, [&] { form.edtHotChange(); }, [&] { form.btnDirClick(); },
-                      [&] { form.btnHelpClick(); }, [&](int id) { form.WMHotKey(id); }},
-                     [&](const std::function<void()>& h) { app::RunHandler(window, shell, h); });
+  WireToForm(window, form, shell);
   window.Create();
   window.show();
   QLineEdit* field = window.controls().edtHot;
