@@ -7,6 +7,7 @@
 #include "gfx/Bytes.h"
 #include "gfx/Errors.h"
 #include "gfx/PixelRows.h"
+#include "gfx/SizeArithmetic.h"
 
 namespace gfx {
 
@@ -111,9 +112,9 @@ std::unique_ptr<TBitmap::Image> TBitmap::NewImage(int width, int height, TPixelF
   image->height = height;
   image->format = format;
   image->stride = RowStride(width, BitsPerPixel(format));
-  const std::int64_t bytes = image->stride * height;
-  if (image->stride > 0x7FFFFFFF || bytes > MaxPixelBytes) throw EOutOfResources();
-  if (width > 0 && height > 0) image->pixels = PixelBuffer::Zeroed(static_cast<std::size_t>(bytes));
+  const std::optional<std::int64_t> bytes = CheckedProduct(image->stride, height);
+  if (image->stride > 0x7FFFFFFF || !bytes || *bytes > MaxPixelBytes) throw EOutOfResources();
+  if (width > 0 && height > 0) image->pixels = PixelBuffer::Zeroed(static_cast<std::size_t>(*bytes));
   image->colorTable = DefaultColorTable(format);
   return image;
 }

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "gfx/Bytes.h"
+#include "gfx/Errors.h"
 #include "png/Filters.h"
 #include "png/PNGDeflater.h"
 #include "png/PNGErrors.h"
@@ -215,6 +216,8 @@ void TPNGWriteStream::WriteImageData(const gfx::TBitmap& bitmap) {
         if (rowsDone % 4 == 2 || height < 4) StepProgress(rowsDone);
       }
     }
+  } catch (const gfx::EStreamError&) {
+    throw;  // the output failed: nothing more is written, not even what the compressor holds
   } catch (...) {
     rowError = std::current_exception();
   }
