@@ -29,13 +29,22 @@ void TBufferedWriteStream::DeliverPending() {
 
 std::size_t TBufferedWriteStream::Write(const void* data, std::size_t count) {
   if (failure_) std::rethrow_exception(failure_);
-  if (count == 0) return 0;
-  if (count > BlockSize - fill_) DeliverPending();
-  if (fill_ == 0 && count >= DirectBlockSize) {
-    Deliver(data, count);
-  } else {
-    std::memcpy(buffer_.get() + fill_, data, count);
-    fill_ += count;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::size_t left = count;
+  if (fill_ != 0 && left > BlockSize - fill_) {
+    // Top the waiting block up to full and send it: no write smaller than a block goes out early.
+    const std::size_t room = BlockSize - fill_;
+    std::memcpy(buffer_.get() + fill_, bytes, room);
+    fill_ = BlockSize;
+    DeliverPending();
+    bytes += room;
+    left -= room;
+  }
+  if (fill_ == 0 && left >= DirectBlockSize) {
+    Deliver(bytes, left);
+  } else if (left != 0) {
+    std::memcpy(buffer_.get() + fill_, bytes, left);
+    fill_ += left;
     if (fill_ == BlockSize) DeliverPending();
   }
   written_ += static_cast<std::int64_t>(count);

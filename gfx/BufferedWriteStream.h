@@ -10,9 +10,10 @@
 
 namespace gfx {
 
-// Writes are collected and handed to the target a block at a time; a block of at least
-// half the buffer that finds nothing waiting goes straight through, uncopied (the PNG
-// writer's own 64 KiB blocks, a BMP's pixel block, a JPEG's compressed data).
+// Writes are collected and handed to the target in full 64 KiB blocks. A write of at
+// least half a block that finds nothing waiting goes straight through, uncopied (the PNG
+// writer's own blocks, a JPEG's compressed data, the rest of a BMP's pixel block once
+// the waiting block has been topped up from its head).
 //
 // Failure is sticky: the first write the target refuses is remembered, nothing more is
 // handed to the target, and every later write or flush raises that same first error.
