@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "output/SaveBitmap.h"
+#include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
 
@@ -45,7 +46,10 @@ TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, output::OutputFormat fo
   struct stat created {};
   const bool known = ::fstat(file->Handle(), &created) == 0;
   try {
-    output::SaveBitmapToStream(bitmap, format, *file);
+    gfx::TBufferedWriteStream stream(*file);
+    output::SaveBitmapToStream(bitmap, format, stream);
+    stream.Flush();
+    file->Close();
   } catch (...) {
     file.reset();
     if (known) RemoveCreatedFile(path, created);

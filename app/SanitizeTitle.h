@@ -21,8 +21,9 @@ std::string CaptureTitle(std::string_view windowText, TCodePage codePage, std::s
 
 // Keeps the letters, digits and "#()-.=_~" of a title and every well-formed multi-byte
 // character, and drops everything else: other single bytes (so no "/", NUL, space or
-// control byte), lead bytes without a valid partner, invalid UTF-8, the C1 controls and
-// the bidirectional controls of UTF-8. The result is made of whole characters only.
+// control byte), lead bytes without a valid partner, and in UTF-8 invalid bytes, the C1
+// controls, the invisible (default-ignorable) code points and the line and paragraph
+// separators. The result is made of whole characters only.
 std::string SanitizeTitle(std::string_view title, TCodePage codePage);
 
 // The same, then cut at a character boundary so that it is at most maxBytes long.

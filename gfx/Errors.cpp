@@ -5,8 +5,7 @@
 namespace gfx {
 
 EFCreateError::EFCreateError(const std::string& path, int errorNumber)
-    : EStreamError("ファイル \"" + path + "\". " + SystemErrorText(errorNumber) + " を作成できません"),
-      errorNumber_(errorNumber) {}
+    : EStreamError("ファイル \"" + path + "\". " + SystemErrorText(errorNumber) + " を作成できません", errorNumber) {}
 
 EFOpenError::EFOpenError(const std::string& path, const std::string& systemText)
     : EStreamError("ファイル \"" + path + "\" を開けません. " + systemText) {}
@@ -16,6 +15,14 @@ std::string SystemErrorText(int errorNumber) {
   // GNU strerror_r returns a pointer that may or may not be the buffer.
   const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
   return text ? std::string(text) : std::string();
+}
+
+std::string MessageWithReason(const std::exception& error) {
+  std::string message = error.what();
+  const auto* stream = dynamic_cast<const EStreamError*>(&error);
+  const bool bareText = dynamic_cast<const EWriteError*>(&error) || dynamic_cast<const EReadError*>(&error);
+  if (stream && bareText && stream->ErrorNumber() != 0) message += " (" + SystemErrorText(stream->ErrorNumber()) + ")";
+  return message;
 }
 
 void RaiseAssignError(std::string_view sourceClass, std::string_view destClass) {

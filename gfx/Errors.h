@@ -10,6 +10,8 @@ namespace gfx {
 namespace Msg {
 inline constexpr std::string_view WriteError = "ストリーム書き込みエラー";
 inline constexpr std::string_view ReadError = "ストリーム読み込みエラー";
+inline constexpr std::string_view InvalidSeek = "シーク位置が無効です";
+inline constexpr std::string_view InvalidStreamSize = "ストリームのサイズが無効です";
 inline constexpr std::string_view ScanLineOutOfRange = "スキャンラインのインデックスが範囲外です";
 inline constexpr std::string_view OutOfResources = "システム リソースが足りません";
 inline constexpr std::string_view OutOfMemory = "メモリが足りません";
@@ -48,26 +50,29 @@ class EOutOfMemory : public Exception {
  public:
   explicit EOutOfMemory(const std::string& message = std::string(Msg::OutOfMemory)) : Exception(message) {}
 };
+// A stream error, with the system's errno when the system gave one (0 otherwise).
 class EStreamError : public Exception {
  public:
-  using Exception::Exception;
+  explicit EStreamError(const std::string& message, int errorNumber = 0)
+      : Exception(message), errorNumber_(errorNumber) {}
+  int ErrorNumber() const { return errorNumber_; }
+
+ private:
+  int errorNumber_;
 };
+// The platform's write error; its text stays the same whatever the system's reason.
 class EWriteError : public EStreamError {
  public:
-  EWriteError() : EStreamError(std::string(Msg::WriteError)) {}
+  explicit EWriteError(int errorNumber = 0) : EStreamError(std::string(Msg::WriteError), errorNumber) {}
 };
 class EReadError : public EStreamError {
  public:
-  EReadError() : EStreamError(std::string(Msg::ReadError)) {}
+  explicit EReadError(int errorNumber = 0) : EStreamError(std::string(Msg::ReadError), errorNumber) {}
 };
 // A file that could not be created: "ファイル "<path>". <system text> を作成できません".
 class EFCreateError : public EStreamError {
  public:
   EFCreateError(const std::string& path, int errorNumber);
-  int ErrorNumber() const { return errorNumber_; }
-
- private:
-  int errorNumber_;
 };
 // A file that could not be opened for reading.
 class EFOpenError : public EStreamError {
@@ -77,6 +82,10 @@ class EFOpenError : public EStreamError {
 
 // The system's error text for an errno value (strerror, thread-safe).
 std::string SystemErrorText(int errorNumber);
+
+// The error's message, followed by " (<system text>)" when it is a read or write error
+// that knows the system's reason; other messages already say what they need to.
+std::string MessageWithReason(const std::exception& error);
 
 // "Cannot assign" conversion error naming both classes.
 [[noreturn]] void RaiseAssignError(std::string_view sourceClass, std::string_view destClass);

@@ -1,6 +1,6 @@
 #pragma once
-// Byte streams: the abstract TStream, a growable TMemoryStream and a TFileStream
-// over a POSIX file descriptor.
+// Byte streams: the abstract TStream, a growable TMemoryStream and a TFileStream over
+// the system's file handle (its system calls live in FileStream.cpp, apart from the rest).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,11 +25,13 @@ class TStream {
   virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
   virtual std::int64_t Size();
   virtual void SetSize(std::int64_t newSize) = 0;
+  // errno of the last short write (0 when none or unknown): the system's reason for it.
+  virtual int LastWriteErrno() const { return 0; }
 
   std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
 
-  // Writes all bytes or raises the stream write error.
+  // Writes all bytes or raises the stream write error (with LastWriteErrno).
   void WriteBuffer(const void* data, std::size_t count);
   void WriteBuffer(std::span<const std::uint8_t> bytes) { WriteBuffer(bytes.data(), bytes.size()); }
   // Reads exactly count bytes or raises the stream read error.
@@ -60,7 +62,7 @@ class TMemoryStream : public TStream {
 enum class TFileMode {
   fmCreate,           // create, or truncate an existing file; read and write
   fmCreateExclusive,  // create a new file; fails with EEXIST if the name exists in any form
-  fmOpenRead,         // open an existing file for reading
+  fmOpenRead,         // open an existing file for reading; never blocks (a FIFO opens at once)
 };
 
 class TFileStream : public TStream {
@@ -73,11 +75,18 @@ class TFileStream : public TStream {
   std::size_t Read(void* data, std::size_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   void SetSize(std::int64_t newSize) override;
+  int LastWriteErrno() const override { return lastWriteErrno_; }
+
+  // Whether the name led to a plain file (not a folder, FIFO, device or socket).
+  bool IsRegularFile() const;
+  // Asks the system to put the written bytes on the disk; raises the write error if it cannot.
+  void Commit();
+  // Closes the file now, raising the write error when the system reports a late failure.
+  // The destructor closes quietly.
+  void Close();
 
   const std::string& FileName() const { return path_; }
   int Handle() const { return fd_; }
-  // errno of the last short write (0 when none): lets callers tell a full disk apart.
-  int LastWriteErrno() const { return lastWriteErrno_; }
 
  private:
   std::string path_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "gfx/Bitmap.h"
@@ -202,6 +204,35 @@ TEST(BmpLoad, RefusesMalformedFiles) {
       ADD_FAILURE() << "loaded";
     } catch (const EInvalidGraphic& e) {
       EXPECT_EQ(std::string(e.what()).rfind("ビットマップ イメージが無効です: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(BmpLoad, SizesPastTheSixtyFourBitRangeAreCutShortNotWrapped) {
+  // 2147483647 x 2147483647 at 32 bits: the pixel block would need about 2^64 bytes.
+  auto file = MakeBmp(1, 1, 32, 0, {}, {0, 0, 0, 0});
+  PutU32LE(&file[18], 0x7FFFFFFF);
+  PutU32LE(&file[22], 0x7FFFFFFF);
+  ASSERT_EQ(file.size(), 58u);
+  try {
+    Load(file);
+    FAIL() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_STREQ(e.what(), "ビットマップ イメージが無効です: ファイルが途中で切れています");
+  }
+}
+
+TEST(BmpLoad, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);  // nobody writes: a blocking open would hang
+  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+  for (const char* name : {"fifo", "folder"}) {
+    TBitmap b;
+    try {
+      b.LoadFromFile(dir.File(name));
+      ADD_FAILURE() << name << " loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_STREQ(e.what(), "ビットマップ イメージが無効です: 通常のファイルではありません") << name;
     }
   }
 }
