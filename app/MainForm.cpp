@@ -1,8 +1,6 @@
 #include "app/MainForm.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "app/CaptureFile.h"
 #include "app/gui_benri.h"
@@ -10,15 +8,16 @@
 namespace app {
 namespace {
 
-// GetWindowText's buffer: the title is at most one byte less.
-constexpr std::size_t TitleBufferBytes = 1024;
 constexpr char FolderChooserTitle[] = "保存フォルダの選択";
-constexpr char ReadMeName[] = "ReadMe.txt";
 
-// right - left (or bottom - top) as a bitmap side: never negative.
-int Extent(std::int32_t from, std::int32_t to) {
-  const std::int64_t extent = static_cast<std::int64_t>(to) - from;
-  return static_cast<int>(std::clamp<std::int64_t>(extent, 0, std::numeric_limits<int>::max()));
+// The part of the target window each area captures.
+TSurface SurfaceOf(CaptureArea area) {
+  switch (area) {
+    case caActiveWindow: return TSurface::Window;
+    case caActiveClient: return TSurface::Client;
+    case caDesktop: return TSurface::Desktop;
+  }
+  return TSurface::Window;
 }
 
 }  // namespace
@@ -60,7 +59,7 @@ void TfrmMain::btnDirClick() {
   if (chosen) view_.SetEdtDir(WithTrailingDelimiter(*chosen));
 }
 
-void TfrmMain::btnHelpClick() { ShellOpen(shell_, GetProgramPath(shell_) + ReadMeName); }
+void TfrmMain::btnHelpClick() { ShellOpen(shell_, GetReadMePath(shell_)); }
 
 void TfrmMain::WMHotKey(int id) {
   if (id == HotkeyId) CaptureAndSave();
@@ -85,13 +84,12 @@ void TfrmMain::ApplyHotkey() {
 }
 
 void TfrmMain::CaptureAndSave() {
+  desktop_.MessageBeep();  // first, before anything is captured
   TCapture capture = CaptureScreen();
   SaveCapture(*capture.bitmap, capture.title);
 }
 
 TCapture TfrmMain::CaptureScreen() {
-  desktop_.MessageBeep();  // first, before anything is captured
-
   TCapture capture{std::make_unique<gfx::TBitmap>(), std::string()};
   const CaptureArea area = view_.radioArea();
 
@@ -104,26 +102,20 @@ TCapture TfrmMain::CaptureScreen() {
     if (target == NoWindow) target = desktop_.GetDesktopWindow();
   }
 
-  const gfx::TRect rect = area == caActiveClient ? desktop_.GetClientRect(target) : desktop_.GetWindowRect(target);
-  const TSurface surface = area == caActiveWindow ? TSurface::Window : TSurface::Client;
-
+  // One answer sizes the bitmap and drives the copy.
+  const TCaptureRegion region = desktop_.CaptureRegion(target, SurfaceOf(area));
   gfx::TBitmap& bitmap = *capture.bitmap;
   bitmap.SetPixelFormat(desktop_.ScreenPixelFormat());
-  bitmap.SetWidth(Extent(rect.Left, rect.Right));
-  bitmap.SetHeight(Extent(rect.Top, rect.Bottom));
-  desktop_.CopyToBitmap(target, surface, bitmap);
+  bitmap.SetWidth(region.Width());
+  bitmap.SetHeight(region.Height());
+  desktop_.CopyToBitmap(region, bitmap);
 
-  if (area != caDesktop) {
-    capture.title = desktop_.GetWindowText(target, TitleBufferBytes);
-    const std::size_t zero = capture.title.find('\0');
-    if (zero != std::string::npos) capture.title.resize(zero);
-    if (capture.title.size() > TitleBufferBytes - 1) capture.title.resize(TitleBufferBytes - 1);
-  }
+  if (area != caDesktop) capture.title = CaptureTitle(desktop_.GetWindowText(target), codePage_, TitleBufferBytes - 1);
   if (capture.title.empty()) capture.title = DesktopName(codePage_);
   return capture;
 }
 
-void TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
+std::optional<std::string> TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
   const OutputFormat format = view_.radioFormat();
   const std::string_view extension = output::FormatExtension(format);
   std::string folder;
@@ -139,9 +131,10 @@ void TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
     const std::string candidate = CandidateName(folder, number, nameTitle, extension);
     if (CaptureNameTaken(candidate)) continue;
     // Someone may take the name between the test and the creation: then try the next one.
-    if (SaveBitmapAsNewFile(bitmap, format, candidate) == TNewFileResult::nfSaved) return;
+    if (SaveBitmapAsNewFile(bitmap, format, candidate) == TNewFileResult::nfSaved) return candidate;
   }
   // Every number is taken: nothing is saved and nothing is reported.
+  return std::nullopt;
 }
 
 }  // namespace app
