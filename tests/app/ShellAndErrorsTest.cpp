@@ -67,7 +67,10 @@ TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
     if (c.installed) std::ofstream(root.Path() + "/usr/share/vantora/ReadMe.txt") << "installed";
     testsupport::FakeShell shell;
     shell.programFileName = root.Path() + "/usr/bin/vantora";
-    EXPECT_EQ(GetReadMePath(shell), root.Path() + c.expected) << c.beside << c.installed;
+    // Compared as paths: on Windows the data folder's path comes back with "\" separators.
+    EXPECT_EQ(std::filesystem::path(GetReadMePath(shell)).lexically_normal(),
+              std::filesystem::path(root.Path() + c.expected).lexically_normal())
+        << c.beside << c.installed;
   }
 }
 
