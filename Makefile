@@ -1,13 +1,18 @@
 # The two commands: `make run` starts the program, `make test` runs every test.
 # Both install the Debian packages they need first (scripts/install-deps.sh): `make run`
 # only what building and running takes, `make test` the test tools as well.
-# `make install` (PREFIX, default /usr/local; DESTDIR honoured) and `make package` (a .deb).
+# `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make package` (a .deb) and
+# `make windows` (the 64- and 32-bit Windows programs, cross-built).
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
+WIN64_BUILD ?= build-win64
+WIN32_BUILD ?= build-win32
+# Debian source packages of the Windows libraries, unpacked once for both builds.
+WIN_SOURCES ?= build-win-sources
 
-.PHONY: run test bench fuzz deps test-deps configure build install package clean
+.PHONY: run test bench fuzz deps test-deps configure build install package windows clean
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -31,10 +36,26 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
-test: test-deps
+# Windows: a 64-bit and a 32-bit release cross-built with mingw-w64 (TRIPLET, BUILD folder).
+define windows_build
+	@cmake -S . -B $(2) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/mingw-w64-$(1).cmake \
+	  -DVANTORA_DEPS_SOURCES=$(CURDIR)/$(WIN_SOURCES) >/dev/null
+	@cmake --build $(2)
+endef
+
+windows: export CMAKE_C_COMPILER_LAUNCHER ?= ccache
+windows: export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+windows: test-deps
+	$(call windows_build,x86_64,$(WIN64_BUILD))
+	$(call windows_build,i686,$(WIN32_BUILD))
+
+# The 64-bit Windows suites run under Wine; the 32-bit build is only built.
+test: test-deps windows
 	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON)
 	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j2
+	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory fuzz
 
 fuzz: test-deps
@@ -46,4 +67,4 @@ bench: test-deps
 	@bash scripts/bench.sh build-bench
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench
+	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench $(WIN64_BUILD) $(WIN32_BUILD) $(WIN_SOURCES)

@@ -1,21 +1,14 @@
 #include "gfx/Errors.h"
 
-#include <cstring>
-
 namespace gfx {
 
-EFCreateError::EFCreateError(const std::string& path, int errorNumber)
-    : EStreamError("ファイル \"" + path + "\". " + SystemErrorText(errorNumber) + " を作成できません", errorNumber) {}
+EFCreateError::EFCreateError(const std::string& path, int errorNumber, bool nameTaken)
+    : EStreamError("ファイル \"" + PathForMessage(path) + "\". " + SystemErrorText(errorNumber) + " を作成できません",
+                   errorNumber),
+      nameTaken_(nameTaken) {}
 
 EFOpenError::EFOpenError(const std::string& path, const std::string& systemText)
-    : EStreamError("ファイル \"" + path + "\" を開けません. " + systemText) {}
-
-std::string SystemErrorText(int errorNumber) {
-  char buffer[256];
-  // GNU strerror_r returns a pointer that may or may not be the buffer.
-  const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
-  return text ? std::string(text) : std::string();
-}
+    : EStreamError("ファイル \"" + PathForMessage(path) + "\" を開けません. " + systemText) {}
 
 std::string MessageWithReason(const std::exception& error) {
   std::string message = error.what();

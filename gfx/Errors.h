@@ -50,7 +50,8 @@ class EOutOfMemory : public Exception {
  public:
   explicit EOutOfMemory(const std::string& message = std::string(Msg::OutOfMemory)) : Exception(message) {}
 };
-// A stream error, with the system's errno when the system gave one (0 otherwise).
+// A stream error, with the system's error number when the system gave one (errno, or
+// GetLastError on Windows; 0 otherwise).
 class EStreamError : public Exception {
  public:
   explicit EStreamError(const std::string& message, int errorNumber = 0)
@@ -70,9 +71,15 @@ class EReadError : public EStreamError {
   explicit EReadError(int errorNumber = 0) : EStreamError(std::string(Msg::ReadError), errorNumber) {}
 };
 // A file that could not be created: "ファイル "<path>". <system text> を作成できません".
+// errorNumber is the system's (errno, or GetLastError on Windows); nameTaken tells that
+// exclusive creation found something at the name.
 class EFCreateError : public EStreamError {
  public:
-  EFCreateError(const std::string& path, int errorNumber);
+  EFCreateError(const std::string& path, int errorNumber, bool nameTaken = false);
+  bool NameTaken() const { return nameTaken_; }
+
+ private:
+  bool nameTaken_;
 };
 // A file that could not be opened for reading.
 class EFOpenError : public EStreamError {
@@ -80,8 +87,11 @@ class EFOpenError : public EStreamError {
   EFOpenError(const std::string& path, const std::string& systemText);
 };
 
-// The system's error text for an errno value (strerror, thread-safe).
-std::string SystemErrorText(int errorNumber);
+// Messages are UTF-8 on every platform. These two are per platform (gfx/posix, gfx/win32):
+// the system's error text for one of its error codes, in the system's language;
+std::string SystemErrorText(int errorCode);
+// a path as a message quotes it (Windows paths are bytes of the ANSI code page).
+std::string PathForMessage(const std::string& path);
 
 // The error's message, followed by " (<system text>)" when it is a read or write error
 // that knows the system's reason; other messages already say what they need to.

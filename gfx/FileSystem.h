@@ -1,6 +1,6 @@
 #pragma once
 // The few file-system operations beside reading and writing a file, each a thin call
-// of the system (FileSystem.cpp), so another system's version can sit beside it.
+// of the system (per platform: gfx/posix, gfx/win32).
 #include <string>
 
 namespace gfx {
@@ -13,7 +13,8 @@ void RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path) noexcept;
 
 // Asks the system to put a folder's list of names on the disk, so a rename in it survives
-// a power cut. Best effort: a folder that cannot be synced is left as it is.
+// a power cut. Best effort: a folder that cannot be synced is left as it is. (Windows has
+// no such call: its rename writes through instead.)
 void SyncFolder(const std::string& folder) noexcept;
 
 }  // namespace gfx

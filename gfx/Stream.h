@@ -1,6 +1,6 @@
 #pragma once
-// Byte streams: the abstract TStream, a growable TMemoryStream and a TFileStream over
-// the system's file handle (its system calls live in FileStream.cpp, apart from the rest).
+// Byte streams: the abstract TStream, a growable TMemoryStream and a TFileStream over a
+// file of the system (its system calls are per platform: gfx/posix, gfx/win32).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,7 +25,8 @@ class TStream {
   virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
   virtual std::int64_t Size();
   virtual void SetSize(std::int64_t newSize) = 0;
-  // errno of the last short write (0 when none or unknown): the system's reason for it.
+  // The system's error number of the last short write (errno, or GetLastError on Windows;
+  // 0 when none or unknown): the system's reason for it.
   virtual int LastWriteErrno() const { return 0; }
 
   std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
@@ -61,13 +62,15 @@ class TMemoryStream : public TStream {
 
 enum class TFileMode {
   fmCreate,           // create, or truncate an existing file; read and write
-  fmCreateExclusive,  // create a new file; fails with EEXIST if the name exists in any form
+  fmCreateExclusive,  // create a new file; fails (NameTaken) if the name exists in any form
   fmOpenRead,         // open an existing file for reading; never blocks (a FIFO opens at once)
 };
 
 class TFileStream : public TStream {
  public:
-  // Raises EFCreateError (create modes) or EFOpenError (read) with the system's text.
+  // Raises EFCreateError (create modes) or EFOpenError (read) with the system's text. In
+  // fmCreateExclusive a folder at path raises what creating a file over a folder raises;
+  // anything else there raises an error whose NameTaken() is true.
   TFileStream(const std::string& path, TFileMode mode);
   ~TFileStream() override;
 
@@ -86,12 +89,16 @@ class TFileStream : public TStream {
   void Close();
 
   const std::string& FileName() const { return path_; }
-  int Handle() const { return fd_; }
+  // Closes the file and removes it, but only while its name still leads to this very
+  // file: one that someone else put in its place stays. Also after a failed Close.
+  void Discard();
 
  private:
   std::string path_;
-  int fd_ = -1;
+  std::intptr_t handle_ = -1;  // the file descriptor or the Windows handle; -1 when closed
   int lastWriteErrno_ = 0;
+  // Which file Close let go of (POSIX: device and inode), so Discard still finds it.
+  std::uint64_t closedIdentity_[2] = {0, 0};
 };
 
 }  // namespace gfx

@@ -1,6 +1,5 @@
 #include "output/ReplaceFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -8,6 +7,7 @@
 #include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/FileSystem.h"
+#include "gfx/PathDelimiters.h"
 
 namespace output {
 namespace {
@@ -31,7 +31,7 @@ std::unique_ptr<gfx::TFileStream> CreateTemporaryBeside(const std::string& path,
     try {
       return std::make_unique<gfx::TFileStream>(temporaryPath, gfx::TFileMode::fmCreateExclusive);
     } catch (const gfx::EFCreateError& error) {
-      if (error.ErrorNumber() != EEXIST || attempt + 1 == NameAttempts) throw gfx::EFCreateError(path, error.ErrorNumber());
+      if (!error.NameTaken() || attempt + 1 == NameAttempts) throw gfx::EFCreateError(path, error.ErrorNumber());
     }
   }
 }
@@ -39,7 +39,7 @@ std::unique_ptr<gfx::TFileStream> CreateTemporaryBeside(const std::string& path,
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = path.find_last_of(gfx::NameDelimiters);
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 

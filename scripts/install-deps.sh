@@ -2,7 +2,8 @@
 # Installs the Debian packages Vantora needs. Idempotent: asks apt-get only for what is
 # missing and prints nothing when all is there.
 #   install-deps.sh run    what building and running the program needs (make run, make install)
-#   install-deps.sh test   that and the test, fuzz, benchmark and packaging tools (make test)
+#   install-deps.sh test   that and the test, fuzz, benchmark and packaging tools, and the
+#                          Windows cross-build with Wine (make test, make windows)
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -29,9 +30,40 @@ TEST_PACKAGES=(
   dpkg-dev fakeroot file lintian desktop-file-utils
 )
 
+# windows: the cross-build (make windows) and its tests under Wine, part of make test.
+# The Windows libjpeg, libpng and giflib are built from Debian's source packages
+# (apt-get source, which needs dpkg-dev and a deb-src entry: see below).
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  libz-mingw-w64-dev nasm wine64 ccache dpkg-dev
+)
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+need_update=0
+
+# apt-get source needs a deb-src entry: mirror the system's own Debian entries when
+# there is none (deb822 .sources files or the one-line sources.list form).
+add_deb_src_entry() {
+  grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ && return
+  if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs:[^\n]*debian/' /etc/apt/sources.list.d/*.sources |
+      sed -E 's/^Types:.*/Types: deb-src/' |
+      $SUDO tee /etc/apt/sources.list.d/vantora-deb-src.sources >/dev/null
+  else
+    sed -nE 's/^deb (.*debian.*)/deb-src \1/p' /etc/apt/sources.list |
+      $SUDO tee /etc/apt/sources.list.d/vantora-deb-src.list >/dev/null
+  fi
+  need_update=1
+}
+
 case "${1:-test}" in
   run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
-  test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  test)
+    PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}")
+    add_deb_src_entry
+    ;;
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 
@@ -41,11 +73,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ $need_update -eq 1 ] && $SUDO apt-get update -qq
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -14,7 +14,7 @@
 namespace {
 
 int Fail(const std::string& file, const std::string& message) {
-  std::fprintf(stderr, "vantora-save: %s: %s\n", file.c_str(), message.c_str());
+  std::fprintf(stderr, "vantora-save: %s: %s\n", gfx::PathForMessage(file).c_str(), message.c_str());
   return 1;
 }
 

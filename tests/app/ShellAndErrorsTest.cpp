@@ -9,6 +9,7 @@
 #include "app/gui_benri.h"
 #include "gfx/Errors.h"
 #include "tests/app/FormFixture.h"
+#include "tests/support/Platform.h"
 
 using namespace app;
 
@@ -66,7 +67,10 @@ TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
     if (c.installed) std::ofstream(root.Path() + "/usr/share/vantora/ReadMe.txt") << "installed";
     testsupport::FakeShell shell;
     shell.programFileName = root.Path() + "/usr/bin/vantora";
-    EXPECT_EQ(GetReadMePath(shell), root.Path() + c.expected) << c.beside << c.installed;
+    // Compared as paths: on Windows the data folder's path comes back with "\" separators.
+    EXPECT_EQ(std::filesystem::path(GetReadMePath(shell)).lexically_normal(),
+              std::filesystem::path(root.Path() + c.expected).lexically_normal())
+        << c.beside << c.installed;
   }
 }
 
@@ -136,7 +140,7 @@ TEST_F(ErrorPath, MissingFolderIsShownAndThePressesGoOn) {
   ASSERT_EQ(view.errorBoxes.size(), 1u);
   EXPECT_EQ(view.errorBoxes[0].caption, "vantora");
   EXPECT_EQ(view.errorBoxes[0].message,
-            "ファイル \"" + desktopDir.File("missing/1-.bmp") + "\". No such file or directory を作成できません.");
+            "ファイル \"" + desktopDir.File("missing/1-.bmp") + "\". " + testsupport::MissingFolderText() + " を作成できません.");
 
   view.dir = desktopDir.Path() + "/";
   press();

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
+#include <filesystem>
 
 #include "gfx/Bitmap.h"
 #include "gfx/Bytes.h"
@@ -10,6 +9,7 @@
 #include "gfx/Stream.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Platform.h"
 
 using namespace gfx;
 
@@ -99,7 +99,7 @@ TEST(BmpSave, EmptyBitmapGivesAZeroByteFile) {
   }
 }
 
-TEST(BmpSave, RedAndBlueRoundTripThroughOursAndNetpbm) {
+TEST(BmpSave, RedAndBlueRoundTripThroughOursAndTheSystemsDecoder) {
   // Red top-left, blue bottom-right, odd width: a swapped channel or flipped row shows at once.
   TBitmap b;
   b.SetPixelFormat(pf24bit);
@@ -118,7 +118,7 @@ TEST(BmpSave, RedAndBlueRoundTripThroughOursAndNetpbm) {
   ours.LoadFromFile(dir.File("rb.bmp"));
   EXPECT_EQ(testsupport::ToRGB(ours).pixels, testsupport::ToRGB(b).pixels);
 
-  const auto theirs = testsupport::DecodeBMPWithNetpbm(dir.File("rb.bmp"));
+  const auto theirs = testsupport::DecodeBMPWithSystemTool(dir.File("rb.bmp"));
   ASSERT_EQ(theirs.width, 3);
   ASSERT_EQ(theirs.height, 2);
   EXPECT_EQ(theirs.pixels, testsupport::ToRGB(b).pixels);
@@ -224,9 +224,13 @@ TEST(BmpLoad, SizesPastTheSixtyFourBitRangeAreCutShortNotWrapped) {
 
 TEST(BmpLoad, AnythingButARegularFileIsRefusedWithoutWaiting) {
   testsupport::TempDir dir;
-  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);  // nobody writes: a blocking open would hang
-  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
-  for (const char* name : {"fifo", "folder"}) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("folder")));
+  std::vector<std::string> names = {"folder"};
+  if (!testsupport::OnWindows) {  // Windows has no FIFO among its files
+    ASSERT_TRUE(testsupport::MakeFifo(dir.File("fifo")));  // nobody writes: a blocking open would hang
+    names.push_back("fifo");
+  }
+  for (const std::string& name : names) {
     TBitmap b;
     try {
       b.LoadFromFile(dir.File(name));
@@ -258,6 +262,6 @@ TEST(BmpFile, CreationFailureNamesThePath) {
     b.SaveToFile(path);
     FAIL() << "no error";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "ファイル \"" + path + "\". No such file or directory を作成できません");
+    EXPECT_EQ(std::string(e.what()), "ファイル \"" + path + "\". " + testsupport::MissingFolderText() + " を作成できません");
   }
 }

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <filesystem>
 
 #include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/FaultStream.h"
+#include "tests/support/Platform.h"
 #include "tests/support/ShortStream.h"
 #include "tests/support/TempDir.h"
 
 using namespace gfx;
-
 
 TEST(Stream, WriteBufferRaisesTheWriteErrorOnAShortWrite) {
   testsupport::ShortStream s(5);
@@ -57,18 +55,40 @@ TEST(Stream, FileCreateTruncatesAndExclusiveRefusesAnyExistingName) {
     f.WriteBuffer("x", 1);
   }
   EXPECT_EQ(testsupport::ReadFile(path).size(), 1u);
-  // Exclusive creation: a file, a dangling link and a folder are all "taken".
-  ASSERT_EQ(::symlink(dir.File("nowhere").c_str(), dir.File("link").c_str()), 0);
-  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
-  for (const char* name : {"a.bin", "link", "folder"}) {
+  // Exclusive creation: a file and a dangling link take the name; a folder refuses the file
+  // as creating over it refuses it.
+  std::vector<std::string> taken = {"a.bin"};
+  if (!testsupport::OnWindows) {  // links are made by POSIX tests; Windows has reparse points
+    std::filesystem::create_symlink(dir.File("nowhere"), dir.File("link"));
+    taken.push_back("link");
+  }
+  for (const std::string& name : taken) {
     try {
       TFileStream f(dir.File(name), TFileMode::fmCreateExclusive);
       ADD_FAILURE() << name << " was opened";
     } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.ErrorNumber(), EEXIST) << name;
+      EXPECT_TRUE(e.NameTaken()) << name;
     }
   }
-  EXPECT_EQ(::access(dir.File("nowhere").c_str(), F_OK), -1) << "the link's target was not created";
+  EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere"))) << "the link's target was not created";
+
+  std::filesystem::create_directory(dir.File("folder"));
+  std::string overFolder;
+  try {
+    TFileStream f(dir.File("folder"), TFileMode::fmCreate);
+  } catch (const EFCreateError& e) {
+    EXPECT_FALSE(e.NameTaken());
+    overFolder = e.what();
+  }
+  EXPECT_TRUE(overFolder.starts_with("ファイル \"" + dir.File("folder") + "\". ")) << overFolder;
+  EXPECT_TRUE(overFolder.ends_with(" を作成できません")) << overFolder;
+  try {
+    TFileStream f(dir.File("folder"), TFileMode::fmCreateExclusive);
+    ADD_FAILURE() << "the folder was opened";
+  } catch (const EFCreateError& e) {
+    EXPECT_FALSE(e.NameTaken());
+    EXPECT_EQ(e.what(), overFolder);
+  }
   TFileStream fresh(dir.File("new.bin"), TFileMode::fmCreateExclusive);
   EXPECT_EQ(fresh.Size(), 0);
 }
@@ -149,7 +169,8 @@ TEST(BufferedWriteStream, UnflushedBytesAreDroppedNotWrittenByTheDestructor) {
 }
 
 TEST(Stream, AFullDeviceGivesTheWriteErrorWithTheSystemsReason) {
-  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  if (testsupport::OnWindows) GTEST_SKIP() << "a device that is always full is a POSIX device (/dev/full)";
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TFileStream file("/dev/full", TFileMode::fmCreate);
   TBufferedWriteStream stream(file);
   stream.WriteBuffer("abc", 3);

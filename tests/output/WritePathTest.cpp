@@ -2,11 +2,7 @@
 // writes reach a file, and the replace road that leaves OUT untouched on failure.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <set>
+#include <filesystem>
 
 #include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
@@ -14,6 +10,7 @@
 #include "output/SaveBitmap.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/FaultStream.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 using namespace gfx;
@@ -22,17 +19,6 @@ using output::OutputFormat;
 namespace {
 
 constexpr OutputFormat AllFormats[] = {output::ofBMP, output::ofPNG, output::ofGIF, output::ofJPEG};
-
-std::set<std::string> FolderEntries(const std::string& folder) {
-  std::set<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.insert(name);
-  }
-  if (dir) ::closedir(dir);
-  return names;
-}
 
 // A picture like a screen: smooth gradients, and a band of noise where text would be.
 std::unique_ptr<TBitmap> ScreenLikePicture(int width, int height) {
@@ -122,9 +108,9 @@ TEST(ReplaceFile, AFailedSaveLeavesOutAsItWasAndNoTemporaryFile) {
         if (existed) {
           EXPECT_EQ(testsupport::ReadFile(out), oldContent);
         } else {
-          EXPECT_EQ(::access(out.c_str(), F_OK), -1) << "OUT appeared";
+          EXPECT_FALSE(std::filesystem::exists(out)) << "OUT appeared";
         }
-        EXPECT_EQ(FolderEntries(dir.Path()).size(), existed ? 1u : 0u) << "a temporary file was left";
+        EXPECT_EQ(testsupport::FileNames(dir.Path()).size(), existed ? 1u : 0u) << "a temporary file was left";
       }
     }
   }
@@ -132,15 +118,20 @@ TEST(ReplaceFile, AFailedSaveLeavesOutAsItWasAndNoTemporaryFile) {
 
 TEST(ReplaceFile, AWholeFileReplacesOutAndALinkThereIsNotFollowed) {
   testsupport::TempDir dir;
-  const std::string target = dir.File("target.bin");
   const std::string out = dir.File("out.bin");
-  testsupport::WriteFile(target, std::vector<std::uint8_t>{'t'});
-  ASSERT_EQ(::symlink(target.c_str(), out.c_str()), 0);
+  testsupport::WriteFile(out, std::vector<std::uint8_t>{'o', 'l', 'd'});
   output::ReplaceFile(out, [](TStream& s) { s.WriteBuffer("new", 3); });
-  struct stat info {};
-  ASSERT_EQ(::lstat(out.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISREG(info.st_mode)) << "OUT is still a link";
+  EXPECT_EQ(testsupport::ReadFile(out), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(testsupport::FileNames(dir.Path()), (std::vector<std::string>{"out.bin"}));
+
+  if (testsupport::OnWindows) GTEST_SKIP() << "links at OUT are made by the POSIX run";
+  const std::string target = dir.File("target.bin");
+  testsupport::WriteFile(target, std::vector<std::uint8_t>{'t'});
+  std::filesystem::remove(out);
+  std::filesystem::create_symlink(target, out);
+  output::ReplaceFile(out, [](TStream& s) { s.WriteBuffer("new", 3); });
+  EXPECT_FALSE(std::filesystem::is_symlink(out)) << "OUT is still a link";
   EXPECT_EQ(testsupport::ReadFile(out), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
   EXPECT_EQ(testsupport::ReadFile(target), (std::vector<std::uint8_t>{'t'})) << "the link's target was written";
-  EXPECT_EQ(FolderEntries(dir.Path()), (std::set<std::string>{"out.bin", "target.bin"}));
+  EXPECT_EQ(testsupport::FileNames(dir.Path()), (std::vector<std::string>{"out.bin", "target.bin"}));
 }
