@@ -132,9 +132,9 @@ class WineDesktop {
     return {{w[0], w[1], w[2] - w[0], w[3] - w[1]}, {c[0], c[1], c[2] - c[0], c[3] - c[1]}};
   }
 
-  RGBImage Screen() const { return xtest::ReadPPM(Shell("xwd -root -silent | xwdtopnm")); }
+  RGBImage Screen() const { return xtest::ReadPPM(Shell("xwd -root -silent | xwdtopnm 2>/dev/null")); }
   void SaveScreen(const Rect& r, const std::string& path) const {
-    Shell("xwd -root -silent | xwdtopnm | pamcut " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+    Shell("xwd -root -silent | xwdtopnm 2>/dev/null | pamcut " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
           std::to_string(r.width) + " " + std::to_string(r.height) + " | pnmtopng > " + Quote(path));
   }
 
@@ -148,12 +148,17 @@ class WineDesktop {
   // The prefix is made once (slow) and kept; its desktop folder is made a plain folder of
   // the prefix so that nothing lands in a home folder.
   void PreparePrefix() {
-    if (!fs::exists(WINE_PREFIX "/system.reg")) {
+    const fs::path ready = fs::path(WINE_PREFIX) / "vantora-prefix-ready";
+    if (!fs::exists(ready)) {
       Shell(WINE " wineboot -i");
       // What a Japanese system has: the window's font, here through the installed gothic.
       Shell(WINE " reg add " + Quote("HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes") +
             " /v " + Quote("ＭＳ Ｐゴシック") + " /d IPAPGothic /f");
+      // Wine draws the windows' frames itself, so a window's own device context holds the
+      // frame the screen shows, as on Windows.
+      Shell(WINE " reg add " + Quote("HKCU\\Software\\Wine\\X11 Driver") + " /v Decorated /d N /f");
       Shell(WINESERVER " -w");
+      std::ofstream(ready) << "made by the Wine window tests\n";
     }
     desktop_ = fs::path(WINE_PREFIX) / "drive_c/users" / UserName() / "Desktop";
     if (fs::is_symlink(desktop_) || !fs::is_directory(desktop_)) {
@@ -161,10 +166,15 @@ class WineDesktop {
       fs::create_directories(desktop_);
     }
   }
+
+ public:
+  // The user whose folders the prefix holds.
   static std::string UserName() {
     const char* user = std::getenv("USER");
     return user != nullptr && *user != '\0' ? user : Trim(xtest::Run("id -un"));
   }
+
+ private:
 
   testsupport::TempDir home_;
   std::vector<std::string> env_;
@@ -231,8 +241,7 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
       "511 Button 0 16 235 265 13 0 PNG",
       "512 Button 0 16 248 265 13 0 GIF",
       "513 Button 0 16 261 265 13 0 JPEG",
-      "600 Edit 0 8 104 257 20 0 C:\\users\\" + std::string(std::getenv("USER") ? std::getenv("USER") : "") +
-          "\\Desktop\\",
+      "600 Edit 0 8 104 257 20 0 C:\\users\\" + WineDesktop::UserName() + "\\Desktop\\",
       "601 Button 0 264 104 25 17 0 ...",
   };
   std::vector<std::string> actual;
@@ -273,16 +282,16 @@ TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
   ASSERT_EQ(client.width, TestWidth);
   ASSERT_EQ(client.height, TestHeight);
 
+  // tolerance: per channel for the lossless formats; JPEG is held to a mean error instead.
   struct Case {
     int area;
     int format;
     Format decode;
     const char* extension;
-    int tolerance;
   };
-  for (const Case& c : {Case{0, 1, Format::PNG, ".png", 0}, Case{1, 1, Format::PNG, ".png", 0},
-                        Case{2, 1, Format::PNG, ".png", 0}, Case{1, 0, Format::BMP, ".bmp", 0},
-                        Case{1, 2, Format::GIF, ".gif", 0}, Case{1, 3, Format::JPEG, ".jpg", 40}}) {
+  for (const Case& c : {Case{0, 1, Format::PNG, ".png"}, Case{1, 1, Format::PNG, ".png"},
+                        Case{2, 1, Format::PNG, ".png"}, Case{1, 0, Format::BMP, ".bmp"},
+                        Case{1, 2, Format::GIF, ".gif"}, Case{1, 3, Format::JPEG, ".jpg"}}) {
     SCOPED_TRACE("area " + std::to_string(c.area) + " format " + std::to_string(c.format));
     Choose(c.area, c.format);
     desktop_->PressHotkeyOverTestWindow();
@@ -295,16 +304,17 @@ TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
     const Rect at = c.area == 0 ? frame : c.area == 1 ? client : Rect{0, 0, screen.width, screen.height};
     ASSERT_EQ(image->width, at.width);
     ASSERT_EQ(image->height, at.height);
-    const xtest::Difference d = xtest::Compare(*image, screen, at, c.tolerance);
+    const bool lossy = c.decode == Format::JPEG;
+    const xtest::Difference d = xtest::Compare(*image, screen, at, lossy ? 255 : 0);
     EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
-    if (c.area == 1) {
+    if (lossy) EXPECT_LT(d.meanError, 3.0);  // quality 90 of flat blocks
+    if (c.area == 1 && !lossy) {
       // The client area is the pattern itself, independently of the screen.
-      for (int y = 0; y < TestHeight; y += 7)
-        for (int x = 0; x < TestWidth; x += 5) {
+      for (int y = 0; y < TestHeight; ++y)
+        for (int x = 0; x < TestWidth; ++x) {
           const xtest::RGB want = xtest::PatternColor(x, y, TestWidth, TestHeight);
           const std::uint8_t* got = image->At(x, y);
-          ASSERT_LE(std::abs(got[0] - want.r) + std::abs(got[1] - want.g) + std::abs(got[2] - want.b), 3 * c.tolerance)
-              << "at " << x << "," << y;
+          ASSERT_EQ((xtest::RGB{got[0], got[1], got[2]}), want) << "at " << x << "," << y;
         }
     }
   }

@@ -10,7 +10,7 @@ namespace ui {
 constexpr UINT DesignDpi = 96;
 constexpr int ClientWidth = 296, ClientHeight = 324;
 constexpr int WindowLeft = 192, WindowTop = 114;
-constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD WindowExStyle = 0;
 constexpr int FontHeight = -12;
 constexpr wchar_t FontFace[] = L"ＭＳ Ｐゴシック";
