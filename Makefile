@@ -3,21 +3,44 @@
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+WIN64_BUILD ?= build-win64
+WIN32_BUILD ?= build-win32
+# Debian source packages of the Windows libraries, unpacked once for both builds.
+WIN_SOURCES ?= build-win-sources
 
-.PHONY: run test bench fuzz deps build clean
+.PHONY: run test bench fuzz deps build windows clean
 
 deps:
 	@bash scripts/install-deps.sh
 
+# The Linux build also holds the suite that runs the 64-bit Windows program under Wine.
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD) >/dev/null
 	@cmake --build $(BUILD)
 
 run: build
 	@bash scripts/run.sh $(BUILD)
 
-test: build
+# Windows: a 64-bit and a 32-bit release cross-built with mingw-w64 (TRIPLET, BUILD folder).
+define windows_build
+	@cmake -S . -B $(2) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/mingw-w64-$(1).cmake \
+	  -DVANTORA_DEPS_SOURCES=$(CURDIR)/$(WIN_SOURCES) >/dev/null
+	@cmake --build $(2)
+endef
+
+windows: export CMAKE_C_COMPILER_LAUNCHER ?= ccache
+windows: export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+windows: deps
+	$(call windows_build,x86_64,$(WIN64_BUILD))
+	$(call windows_build,i686,$(WIN32_BUILD))
+
+# The 64-bit Windows suites run under Wine; the 32-bit build is only built.
+test: build windows
+	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j2
+	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory fuzz
 
 fuzz: deps
@@ -29,4 +52,4 @@ bench: deps
 	@bash scripts/bench.sh build-bench
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench
+	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench $(WIN64_BUILD) $(WIN32_BUILD) $(WIN_SOURCES)

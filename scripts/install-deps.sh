@@ -23,22 +23,50 @@ PACKAGES=(
   locales
 )
 
+# windows: the cross-build (make windows) and its tests under Wine, part of make test.
+# The Windows libjpeg, libpng and giflib are built from Debian's source packages
+# (apt-get source, which needs dpkg-dev and a deb-src entry: see below).
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  libz-mingw-w64-dev nasm wine64 ccache dpkg-dev
+)
+PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+need_update=0
+
+# apt-get source needs a deb-src entry: mirror the system's own Debian entries when
+# there is none (deb822 .sources files or the one-line sources.list form).
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs:[^\n]*debian/' /etc/apt/sources.list.d/*.sources |
+      sed -E 's/^Types:.*/Types: deb-src/' |
+      $SUDO tee /etc/apt/sources.list.d/vantora-deb-src.sources >/dev/null
+  else
+    sed -nE 's/^deb (.*debian.*)/deb-src \1/p' /etc/apt/sources.list |
+      $SUDO tee /etc/apt/sources.list.d/vantora-deb-src.list >/dev/null
+  fi
+  need_update=1
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-if [ ${#missing[@]} -ne 0 ]; then
+if [ ${#missing[@]} -eq 0 ]; then
+  if [ $need_update -eq 1 ]; then $SUDO apt-get update -qq; fi
+else
   echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932 (Shift-JIS).
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932 (Shift-JIS), which
+# the Windows program's tests under Wine run in.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   echo "Generating the ja_JP.UTF-8 locale"
   $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8

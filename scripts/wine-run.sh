@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a prefix of the build tree, quietly.
+#   wine-run.sh WINE PREFIX PROGRAM.exe [ARGS...]
+# The prefix is created on first use (serialised: ctest starts tests in parallel).
+set -euo pipefail
+wine=$1
+export WINEPREFIX=$2
+shift 2
+export WINEDEBUG=-all
+# No Mono or Gecko installers: nothing here needs .NET or HTML.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      "$wine" wineboot -i >/dev/null 2>&1
+      "$(dirname "$wine")/wineserver" -w  # the registry is on disk once the server is gone
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+exec "$wine" "$@"
