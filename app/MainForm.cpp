@@ -1,8 +1,6 @@
 #include "app/MainForm.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "app/CaptureFile.h"
 #include "app/gui_benri.h"
@@ -10,15 +8,17 @@
 namespace app {
 namespace {
 
-// GetWindowText's buffer: the title is at most one byte less.
-constexpr std::size_t TitleBufferBytes = 1024;
 constexpr char FolderChooserTitle[] = "保存フォルダの選択";
 constexpr char ReadMeName[] = "ReadMe.txt";
 
-// right - left (or bottom - top) as a bitmap side: never negative.
-int Extent(std::int32_t from, std::int32_t to) {
-  const std::int64_t extent = static_cast<std::int64_t>(to) - from;
-  return static_cast<int>(std::clamp<std::int64_t>(extent, 0, std::numeric_limits<int>::max()));
+// The part of the target window each area captures.
+TSurface SurfaceOf(CaptureArea area) {
+  switch (area) {
+    case caActiveWindow: return TSurface::Window;
+    case caActiveClient: return TSurface::Client;
+    case caDesktop: return TSurface::Desktop;
+  }
+  return TSurface::Window;
 }
 
 }  // namespace
@@ -104,21 +104,15 @@ TCapture TfrmMain::CaptureScreen() {
     if (target == NoWindow) target = desktop_.GetDesktopWindow();
   }
 
-  const gfx::TRect rect = area == caActiveClient ? desktop_.GetClientRect(target) : desktop_.GetWindowRect(target);
-  const TSurface surface = area == caActiveWindow ? TSurface::Window : TSurface::Client;
-
+  // One answer sizes the bitmap and drives the copy.
+  const TCaptureRegion region = desktop_.CaptureRegion(target, SurfaceOf(area));
   gfx::TBitmap& bitmap = *capture.bitmap;
   bitmap.SetPixelFormat(desktop_.ScreenPixelFormat());
-  bitmap.SetWidth(Extent(rect.Left, rect.Right));
-  bitmap.SetHeight(Extent(rect.Top, rect.Bottom));
-  desktop_.CopyToBitmap(target, surface, bitmap);
+  bitmap.SetWidth(region.Width());
+  bitmap.SetHeight(region.Height());
+  desktop_.CopyToBitmap(region, bitmap);
 
-  if (area != caDesktop) {
-    capture.title = desktop_.GetWindowText(target, TitleBufferBytes);
-    const std::size_t zero = capture.title.find('\0');
-    if (zero != std::string::npos) capture.title.resize(zero);
-    if (capture.title.size() > TitleBufferBytes - 1) capture.title.resize(TitleBufferBytes - 1);
-  }
+  if (area != caDesktop) capture.title = CaptureTitle(desktop_.GetWindowText(target), codePage_, TitleBufferBytes - 1);
   if (capture.title.empty()) capture.title = DesktopName(codePage_);
   return capture;
 }

@@ -39,11 +39,45 @@ std::size_t UTF8CharLength(std::string_view text, char32_t& codePoint) {
   return length;
 }
 
-// Characters that change how the rest of a name reads: the C1 controls and the
-// bidirectional marks, embeddings, overrides and isolates.
-bool IsHiddenControl(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+// The length of the character at the start of text for cutting: a character the text
+// ends inside counts as longer than the text, so a cut never keeps it.
+std::size_t CharLengthForCut(std::string_view text, TCodePage codePage) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  switch (codePage) {
+    case TCodePage::cpShiftJIS:
+      return IsShiftJISLead(first) ? 2 : 1;
+    case TCodePage::cpSingleByte:
+      return 1;
+    case TCodePage::cpUTF8: {
+      if (first < 0xC0) return 1;  // ASCII, or a stray continuation byte standing alone
+      const std::size_t length = first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+      std::size_t i = 1;
+      while (i < length && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+      return i == text.size() && i < length ? length : i;
+    }
+  }
+  return 1;
+}
+
+// Characters a name must not hold because nobody sees them or they change how the rest
+// reads: the C1 controls, the default-ignorable code points (soft hyphen, zero-width and
+// joiner characters, bidirectional marks, embeddings, overrides and isolates, invisible
+// operators, Hangul fillers, variation selectors, the byte-order mark, tags), and the
+// line and paragraph separators. The full-width space U+3000 is a visible blank and stays.
+struct CodePointRange {
+  char32_t first, last;
+};
+constexpr CodePointRange DroppedCodePoints[] = {
+    {0x0080, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},
+    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool IsDroppedCodePoint(char32_t c) {
+  for (const CodePointRange& range : DroppedCodePoints)
+    if (c >= range.first && c <= range.last) return true;
+  return false;
 }
 
 // The length of the character to keep at the start of text, or 0 to drop one byte.
@@ -62,7 +96,7 @@ std::size_t KeptCharLength(std::string_view text, TCodePage codePage) {
     case TCodePage::cpUTF8: {
       char32_t codePoint = 0;
       const std::size_t length = UTF8CharLength(text, codePoint);
-      if (length == 0 || IsHiddenControl(codePoint)) return 0;
+      if (length == 0 || IsDroppedCodePoint(codePoint)) return 0;
       return length;
     }
   }
@@ -70,6 +104,17 @@ std::size_t KeptCharLength(std::string_view text, TCodePage codePage) {
 }
 
 }  // namespace
+
+std::string CaptureTitle(std::string_view windowText, TCodePage codePage, std::size_t maxBytes) {
+  const std::string_view text = windowText.substr(0, windowText.find('\0'));
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t length = CharLengthForCut(text.substr(end), codePage);
+    if (end + length > maxBytes || end + length > text.size()) break;
+    end += length;
+  }
+  return std::string(text.substr(0, end));
+}
 
 bool IsAllowedTitleChar(unsigned char b) {
   if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;

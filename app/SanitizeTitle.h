@@ -1,5 +1,6 @@
 #pragma once
-// Turning a window title into a safe part of a file name.
+// Turning a window title into a safe part of a file name: the cut of the text a window
+// gives, and the filter.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,10 +14,16 @@ enum class TCodePage {
   cpUTF8,        // multi-byte UTF-8 characters (what the Linux program uses)
 };
 
+// The title a capture is named after, from the text a window gave: the bytes before the
+// first zero byte, cut to at most maxBytes at a character boundary (a character the cut
+// or the platform split is dropped whole).
+std::string CaptureTitle(std::string_view windowText, TCodePage codePage, std::size_t maxBytes);
+
 // Keeps the letters, digits and "#()-.=_~" of a title and every well-formed multi-byte
 // character, and drops everything else: other single bytes (so no "/", NUL, space or
-// control byte), lead bytes without a valid partner, invalid UTF-8, the C1 controls and
-// the bidirectional controls of UTF-8. The result is made of whole characters only.
+// control byte), lead bytes without a valid partner, and in UTF-8 invalid bytes, the C1
+// controls, the invisible (default-ignorable) code points and the line and paragraph
+// separators. The result is made of whole characters only.
 std::string SanitizeTitle(std::string_view title, TCodePage codePage);
 
 // The same, then cut at a character boundary so that it is at most maxBytes long.

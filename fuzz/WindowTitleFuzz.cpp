@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/SanitizeTitle.h"
 #include "platform/x11/CompoundText.h"
 
 namespace {
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string latin = x11::Latin1ToUtf8(input);
   if (!ValidUtf8(latin)) std::abort();
   for (std::size_t limit : {std::size_t(0), std::size_t(1), size / 2, std::size_t(1023)}) {
-    const std::string_view cut = x11::CutUtf8(latin, limit);
-    if (cut.size() > limit) std::abort();
+    const std::string cut = app::CaptureTitle(latin, app::TCodePage::cpUTF8, limit);
+    if (cut.size() > limit || cut.find('\0') != std::string::npos) std::abort();
     if (!ValidUtf8(cut)) std::abort();
   }
   (void)decoded;

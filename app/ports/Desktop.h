@@ -1,9 +1,12 @@
 #pragma once
 // What the capture logic needs of the desktop: one global hotkey, the windows to
-// capture, their rectangles, pixels and titles, and the beep.
-// platform/x11 implements it on an X server; tests use a fake.
+// capture, their regions, pixels and titles, and the beep.
+// platform/x11 implements it on an X server, platform/win32 through user32 and gdi32;
+// tests use a fake.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "gfx/Bitmap.h"
@@ -15,12 +18,41 @@ namespace app {
 using WindowHandle = std::uint64_t;
 constexpr WindowHandle NoWindow = 0;
 
-// Modifier flags of a hotkey registration.
+// Modifier flags of a hotkey registration (the values of Windows' MOD_* flags).
 enum : unsigned { MOD_ALT = 1, MOD_CONTROL = 2, MOD_SHIFT = 4, MOD_WIN = 8 };
 
-// Which part of a window a device context covers: the whole window with its frame,
-// or the client area. The origin is that part's top-left corner.
-enum class TSurface { Window, Client };
+// Which part of a window a capture covers, and so which rectangle sizes the bitmap and
+// which device context the pixels come from (Win32 calls in brackets):
+//   Window   the whole window, frame and title bar included
+//            [GetWindowRect; GetWindowDC, origin at the window's top-left corner]
+//   Client   the client area [GetClientRect; GetDC, origin at the client area's corner]
+//   Desktop  the whole desktop, for the desktop window
+//            [GetWindowRect; GetDC of the desktop window]
+enum class TSurface { Window, Client, Desktop };
+
+// One answer about the part of the screen a capture covers. The same answer sizes the
+// bitmap and drives the copy, so a window that moves in between cannot give a size from
+// one place and pixels from another.
+struct TCaptureRegion {
+  WindowHandle window = NoWindow;
+  TSurface surface = TSurface::Window;
+  // The surface on the screen, in screen coordinates: its top-left corner is the origin
+  // the copy reads from (for Client the client area's corner, not the window's).
+  gfx::TRect bounds;
+
+  // The bitmap's size: right - left and bottom - top, never negative.
+  int Width() const { return Extent(bounds.Left, bounds.Right); }
+  int Height() const { return Extent(bounds.Top, bounds.Bottom); }
+
+ private:
+  static int Extent(std::int32_t from, std::int32_t to) {
+    const std::int64_t extent = static_cast<std::int64_t>(to) - from;
+    return static_cast<int>(std::clamp<std::int64_t>(extent, 0, std::numeric_limits<int>::max()));
+  }
+};
+
+// The buffer a platform reads a window title into (the title keeps at most one byte less).
+inline constexpr std::size_t TitleBufferBytes = 1024;
 
 class IDesktop {
  public:
@@ -36,20 +68,27 @@ class IDesktop {
   virtual WindowHandle GetForegroundWindow() = 0;
   // The whole desktop.
   virtual WindowHandle GetDesktopWindow() = 0;
-  // Frame included, in screen coordinates.
-  virtual gfx::TRect GetWindowRect(WindowHandle window) = 0;
-  // The client area: left and top 0.
-  virtual gfx::TRect GetClientRect(WindowHandle window) = 0;
+
+  // Where the surface of the window lies on the screen now, asked once per capture.
+  // A window that no longer exists raises EScreenReadError (WindowVanishedText).
+  virtual TCaptureRegion CaptureRegion(WindowHandle window, TSurface surface) = 0;
 
   // The pixel format of a bitmap compatible with the screen (pf32bit, pf16bit, pf15bit).
   virtual gfx::TPixelFormat ScreenPixelFormat() = 0;
-  // Copies the surface's pixels from its origin into the bitmap, which the caller has
-  // sized and set to ScreenPixelFormat(). Pixels outside the screen stay black.
-  virtual void CopyToBitmap(WindowHandle window, TSurface surface, gfx::TBitmap& bitmap) = 0;
+  // Copies the region's pixels into the bitmap, which the caller has sized to
+  // region.Width() x region.Height() and set to ScreenPixelFormat(): the bitmap's (0, 0)
+  // is the surface's origin [Win32: BitBlt with SRCCOPY from (0, 0) of the region's
+  // device context, which is released again]. Pixels outside the screen stay black.
+  // A read that fails (a part of the screen that cannot be read, the window gone before
+  // the copy ended, no device context) raises EScreenReadError: the caller never gets a
+  // picture with parts missing.
+  virtual void CopyToBitmap(const TCaptureRegion& region, gfx::TBitmap& bitmap) = 0;
 
-  // The window's title as bytes up to its first zero byte, at most maxCount - 1 bytes,
-  // cut at a character boundary.
-  virtual std::string GetWindowText(WindowHandle window, std::size_t maxCount) = 0;
+  // The window's title in the code page of the program's titles, as the platform gives
+  // it; a platform that reads it into a buffer uses TitleBufferBytes [GetWindowTextA].
+  // It may hold zero bytes or end inside a character: the caller keeps what comes
+  // before the first zero byte and cuts it at a character boundary (CaptureTitle).
+  virtual std::string GetWindowText(WindowHandle window) = 0;
 
   virtual void MessageBeep() = 0;
 };

@@ -319,13 +319,17 @@ bool DecodesAsPNG(const std::string& path) {
   return ok;
 }
 
+// Ends with the program like the 1920x1080 screen (and with the kernel's help when the
+// run is killed).
+struct UltraHDScreen {
+  UltraHDScreen() : server(xtest::XServerOptions{3840, 2160, 24, true}) {
+    ShowOnRoot(server.Display(), VANTORA_CORPUS "/desktop_3840x2160.png");
+  }
+  xtest::XServer server;
+};
 xtest::XServer& Screen4K() {
-  static xtest::XServer* server = [] {
-    auto* s = new xtest::XServer(xtest::XServerOptions{3840, 2160, 24, true});
-    ShowOnRoot(s->Display(), VANTORA_CORPUS "/desktop_3840x2160.png");
-    return s;
-  }();
-  return *server;
+  static UltraHDScreen screen;
+  return screen.server;
 }
 
 // No window manager: the window's client area sits at 192,114.

@@ -12,11 +12,13 @@ class NullDesktop : public app::IDesktop {
   app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
   app::WindowHandle GetForegroundWindow() override { return app::NoWindow; }
   app::WindowHandle GetDesktopWindow() override { return 1; }
-  gfx::TRect GetWindowRect(app::WindowHandle) override { return {}; }
-  gfx::TRect GetClientRect(app::WindowHandle) override { return {}; }
+  // The desktop has no size: a capture is an empty bitmap, so there are no pixels to read.
+  app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override {
+    return {window, surface, {}};
+  }
   gfx::TPixelFormat ScreenPixelFormat() override { return gfx::pf32bit; }
-  void CopyToBitmap(app::WindowHandle, app::TSurface, gfx::TBitmap&) override {}
-  std::string GetWindowText(app::WindowHandle, std::size_t) override { return {}; }
+  void CopyToBitmap(const app::TCaptureRegion&, gfx::TBitmap&) override {}
+  std::string GetWindowText(app::WindowHandle) override { return {}; }
   void MessageBeep() override {}
 };
 

@@ -155,9 +155,10 @@ std::string CompoundTextToUtf8(std::string_view text) {
     const bool right = c >= 0x80;
     const Designation& set = right ? gr : gl;
     const bool twoBytes = right ? grDouble : glDouble;
-    if ((c & 0x7F) < 0x20 || (c & 0x7F) == 0x7F) {  // controls: keep newline and tab only
+    if ((c & 0x7F) < 0x20 || (c & 0x7F) == 0x7F) {
+      // Controls: newline and tab stay, and the zero byte, which ends the text for its reader.
       flush();
-      if (c == '\n' || c == '\t') out += static_cast<char>(c);
+      if (c == '\n' || c == '\t' || c == '\0') out += static_cast<char>(c);
       ++i;
       continue;
     }
@@ -187,14 +188,6 @@ std::string CompoundTextToUtf8(std::string_view text) {
   }
   flush();
   return out;
-}
-
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  std::size_t end = maxBytes;
-  // The first byte left out must not be a continuation byte of a kept character.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
 }
 
 }  // namespace x11

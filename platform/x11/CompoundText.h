@@ -10,10 +10,8 @@ std::string Latin1ToUtf8(std::string_view latin1);
 
 // Decodes COMPOUND_TEXT to UTF-8: ASCII and Latin-1 by default, the ISO 8859 right
 // halves, JIS X 0201/0208, GB 2312, KS C 5601 and embedded UTF-8 segments. Bytes of a
-// character set it does not know are dropped rather than passed through as garbage.
+// character set it does not know are dropped rather than passed through as garbage, and
+// so are the control bytes but newline, tab and the zero byte.
 std::string CompoundTextToUtf8(std::string_view text);
-
-// The longest prefix of at most maxBytes bytes that does not end inside a UTF-8 character.
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
 
 }  // namespace x11

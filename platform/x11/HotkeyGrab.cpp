@@ -4,15 +4,13 @@
 
 #include <memory>
 
+#include "app/ports/Desktop.h"
 #include "platform/x11/VirtualKeys.h"
 #include "platform/x11/Xcb.h"
 
 namespace x11 {
 
 namespace {
-
-// MOD_* flags of the hotkey registration.
-constexpr unsigned ModAlt = 1, ModControl = 2, ModShift = 4, ModWin = 8;
 
 constexpr Keysym XK_Num_Lock = 0xFF7F, XK_Caps_Lock = 0xFFE5;
 constexpr Keysym XK_Alt_L = 0xFFE9, XK_Alt_R = 0xFFEA, XK_Meta_L = 0xFFE7;
@@ -68,13 +66,13 @@ bool HotkeyGrab::Grab(unsigned modifiers, std::uint8_t virtualKey) {
 
   const ModifierBits bits = ReadModifierBits(connection_);
   std::uint16_t mask = 0;
-  if (modifiers & ModControl) mask |= XCB_MOD_MASK_CONTROL;
-  if (modifiers & ModShift) mask |= XCB_MOD_MASK_SHIFT;
-  if (modifiers & ModAlt) {
+  if (modifiers & app::MOD_CONTROL) mask |= XCB_MOD_MASK_CONTROL;
+  if (modifiers & app::MOD_SHIFT) mask |= XCB_MOD_MASK_SHIFT;
+  if (modifiers & app::MOD_ALT) {
     if (!bits.alt) return false;
     mask |= bits.alt;
   }
-  if (modifiers & ModWin) {
+  if (modifiers & app::MOD_WIN) {
     if (!bits.super) return false;
     mask |= bits.super;
   }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "app/ports/ScreenReadError.h"
 #include "gfx/Errors.h"
 #include "platform/x11/Xcb.h"
 
@@ -209,7 +210,8 @@ void ScreenCapture::Copy(int left, int top, gfx::TBitmap& bitmap) {
             nullptr));
         if (reply) band = segment_->Data();
       }
-      if (!band) {  // the server cannot share memory with us (remote, or refused): stop trying
+      if (!band) {  // the server cannot share memory with us (remote, or refused): this band and
+                    // every later one come through plain GetImage
         segment_.reset();
         shmState_ = 0;
       }
@@ -221,7 +223,10 @@ void ScreenCapture::Copy(int left, int top, gfx::TBitmap& bitmap) {
                         static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
                         static_cast<std::uint16_t>(rows), ~0u),
           nullptr));
-      if (!plain || static_cast<std::size_t>(xcb_get_image_data_length(plain.get())) < rowBytes * rows) continue;
+      // A band the server does not give (the connection lost, the screen shrunk under us)
+      // ends the capture: a picture with a black band in it would be a wrong picture.
+      if (!plain || static_cast<std::size_t>(xcb_get_image_data_length(plain.get())) < rowBytes * rows)
+        throw app::EScreenReadError(app::ScreenReadFailedText);
       band = xcb_get_image_data(plain.get());
     }
     for (int r = 0; r < rows; ++r)

@@ -56,7 +56,8 @@ class ScreenCapture {
 
   // Copies the screen from (left, top) in root coordinates into the bitmap, which has the
   // size to capture and BitmapFormat(). Parts outside the screen are left as they are
-  // (black in a new bitmap).
+  // (black in a new bitmap). A band the server does not give, through shared memory nor
+  // through plain GetImage, raises app::EScreenReadError.
   void Copy(int left, int top, gfx::TBitmap& bitmap);
 
   // Whether captures go through MIT-SHM (false once it failed or is missing).
@@ -66,8 +67,6 @@ class ScreenCapture {
 
  private:
   class SharedSegment;
-  bool CopyBandShared(int x, int y, int width, int rows, std::uint8_t* dst, std::size_t rowBytes);
-  bool CopyBandPlain(int x, int y, int width, int rows, std::uint8_t* dst, std::size_t rowBytes);
 
   xcb_connection_t* connection_;
   const xcb_screen_t* screen_;

@@ -64,15 +64,18 @@ xcb_window_t WindowQueries::TopLevelOf(xcb_window_t window) {
   return XCB_WINDOW_NONE;
 }
 
-bool WindowQueries::IsCapturable(xcb_window_t window) {
-  if (window == XCB_WINDOW_NONE) return false;
+bool WindowQueries::IsViewable(xcb_window_t window) {
   Reply<xcb_get_window_attributes_reply_t> attributes(
       xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
-  if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+  return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool WindowQueries::IsCapturable(xcb_window_t window) {
+  if (window == XCB_WINDOW_NONE || !IsViewable(window)) return false;
   Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
   if (!geometry) return false;
   if (geometry->width <= 1 && geometry->height <= 1) {
-    const gfx::TRect r = ClientRect(window);
+    const gfx::TRect r = ClientRect(window).value_or(gfx::TRect{});
     const bool onScreen = r.Right > 0 && r.Bottom > 0 && r.Left < screenWidth_ && r.Top < screenHeight_;
     if (!onScreen) return false;
   }
@@ -97,19 +100,20 @@ bool WindowQueries::IsOwnWindow(xcb_window_t window) {
   return pid && pid->bytes.size() >= 4 && Card32At(pid->bytes, 0) == static_cast<std::uint32_t>(getpid());
 }
 
-gfx::TRect WindowQueries::ClientRect(xcb_window_t window) {
+std::optional<gfx::TRect> WindowQueries::ClientRect(xcb_window_t window) {
   Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
-  if (!geometry) return {};
-  if (window == root_) return {0, 0, geometry->width, geometry->height};
+  if (!geometry) return std::nullopt;
+  if (window == root_) return gfx::TRect{0, 0, geometry->width, geometry->height};
   Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
       connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
-  if (!origin) return {};
-  return {origin->dst_x, origin->dst_y, origin->dst_x + geometry->width, origin->dst_y + geometry->height};
+  if (!origin) return std::nullopt;
+  return gfx::TRect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width, origin->dst_y + geometry->height};
 }
 
-gfx::TRect WindowQueries::FrameRect(xcb_window_t window) {
-  gfx::TRect client = ClientRect(window);
-  if (window == root_) return client;
+std::optional<gfx::TRect> WindowQueries::FrameRect(xcb_window_t window) {
+  const std::optional<gfx::TRect> found = ClientRect(window);
+  if (!found || window == root_) return found;
+  gfx::TRect client = *found;
   if (auto extents = GetProperty(window, atom_("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
       extents && extents->bytes.size() >= 16) {
     // left, right, top, bottom
@@ -130,7 +134,7 @@ gfx::TRect WindowQueries::FrameRect(xcb_window_t window) {
   Reply<xcb_get_geometry_reply_t> frame(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, current), nullptr));
   if (!frame) return client;
   const int border = frame->border_width;
-  return {frame->x, frame->y, frame->x + frame->width + 2 * border, frame->y + frame->height + 2 * border};
+  return gfx::TRect{frame->x, frame->y, frame->x + frame->width + 2 * border, frame->y + frame->height + 2 * border};
 }
 
 std::string WindowQueries::Title(xcb_window_t window) {
@@ -138,15 +142,14 @@ std::string WindowQueries::Title(xcb_window_t window) {
   if (auto netName = GetProperty(window, atom_("_NET_WM_NAME"), atom_("UTF8_STRING")); netName && !netName->bytes.empty()) {
     title = netName->bytes;
   } else if (auto name = GetProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY)) {
-    std::string bytes = name->bytes.substr(0, name->bytes.find('\0'));
     if (name->type == XCB_ATOM_STRING)
-      title = Latin1ToUtf8(bytes);
+      title = Latin1ToUtf8(name->bytes);
     else if (name->type == atom_("COMPOUND_TEXT"))
-      title = CompoundTextToUtf8(bytes);
+      title = CompoundTextToUtf8(name->bytes);
     else
-      title = bytes;  // UTF8_STRING, or a type that is plain text
+      title = name->bytes;  // UTF8_STRING, or a type that is plain text
   }
-  return title.substr(0, title.find('\0'));
+  return title;
 }
 
 }  // namespace x11

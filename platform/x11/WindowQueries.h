@@ -25,12 +25,17 @@ class WindowQueries {
   // Whether the window exists, is viewable and is not a 1x1 window off the screen.
   bool IsCapturable(xcb_window_t window);
 
-  // The window with its window-manager frame, in root coordinates.
-  gfx::TRect FrameRect(xcb_window_t window);
-  // The window's own area (the client area) in root coordinates.
-  gfx::TRect ClientRect(xcb_window_t window);
+  // Whether the window still exists and is viewable.
+  bool IsViewable(xcb_window_t window);
 
-  // _NET_WM_NAME, else WM_NAME decoded from its encoding, as UTF-8 up to the first zero byte.
+  // The window with its window-manager frame, in root coordinates; none when the window
+  // does not exist.
+  std::optional<gfx::TRect> FrameRect(xcb_window_t window);
+  // The window's own area (the client area) in root coordinates; none when the window
+  // does not exist.
+  std::optional<gfx::TRect> ClientRect(xcb_window_t window);
+
+  // _NET_WM_NAME, else WM_NAME decoded from its encoding, as UTF-8; zero bytes are kept.
   std::string Title(xcb_window_t window);
 
  private:

@@ -1,6 +1,6 @@
 #include "platform/x11/X11Desktop.h"
 
-#include "platform/x11/CompoundText.h"
+#include "app/ports/ScreenReadError.h"
 
 namespace x11 {
 
@@ -50,26 +50,26 @@ app::WindowHandle X11Desktop::GetForegroundWindow() {
 
 app::WindowHandle X11Desktop::GetDesktopWindow() { return screen_->root; }
 
-gfx::TRect X11Desktop::GetWindowRect(app::WindowHandle window) {
-  return windows_.FrameRect(static_cast<xcb_window_t>(window));
-}
-
-gfx::TRect X11Desktop::GetClientRect(app::WindowHandle window) {
-  const gfx::TRect r = windows_.ClientRect(static_cast<xcb_window_t>(window));
-  return {0, 0, r.Width(), r.Height()};
+app::TCaptureRegion X11Desktop::CaptureRegion(app::WindowHandle window, app::TSurface surface) {
+  const auto id = static_cast<xcb_window_t>(window);
+  const std::optional<gfx::TRect> bounds =
+      surface == app::TSurface::Window ? windows_.FrameRect(id) : windows_.ClientRect(id);
+  if (!bounds) throw app::EScreenReadError(app::WindowVanishedText);
+  return {window, surface, *bounds};
 }
 
 gfx::TPixelFormat X11Desktop::ScreenPixelFormat() { return capture_.BitmapFormat(); }
 
-void X11Desktop::CopyToBitmap(app::WindowHandle window, app::TSurface surface, gfx::TBitmap& bitmap) {
-  const auto id = static_cast<xcb_window_t>(window);
-  const gfx::TRect r = surface == app::TSurface::Window ? windows_.FrameRect(id) : windows_.ClientRect(id);
-  capture_.Copy(r.Left, r.Top, bitmap);
+void X11Desktop::CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) {
+  capture_.Copy(region.bounds.Left, region.bounds.Top, bitmap);
+  // The pixels come from the root: had the window gone while they were read, they would
+  // show what lay beneath it.
+  const auto id = static_cast<xcb_window_t>(region.window);
+  if (id != screen_->root && !windows_.IsViewable(id)) throw app::EScreenReadError(app::WindowVanishedText);
 }
 
-std::string X11Desktop::GetWindowText(app::WindowHandle window, std::size_t maxCount) {
-  if (maxCount == 0) return {};
-  return std::string(CutUtf8(windows_.Title(static_cast<xcb_window_t>(window)), maxCount - 1));
+std::string X11Desktop::GetWindowText(app::WindowHandle window) {
+  return windows_.Title(static_cast<xcb_window_t>(window));
 }
 
 void X11Desktop::MessageBeep() {

@@ -25,13 +25,15 @@ class X11Desktop : public app::IDesktop {
   app::WindowHandle GetActiveWindow() override;
   app::WindowHandle GetForegroundWindow() override;
   app::WindowHandle GetDesktopWindow() override;
-  gfx::TRect GetWindowRect(app::WindowHandle window) override;
-  gfx::TRect GetClientRect(app::WindowHandle window) override;
+  // Window: the frame rectangle; Client: the window's own area; Desktop: the root. All in
+  // root coordinates, read from the root window, so the pixels are what the screen shows.
+  app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override;
 
   gfx::TPixelFormat ScreenPixelFormat() override;
-  void CopyToBitmap(app::WindowHandle window, app::TSurface surface, gfx::TBitmap& bitmap) override;
+  void CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) override;
 
-  std::string GetWindowText(app::WindowHandle window, std::size_t maxCount) override;
+  // _NET_WM_NAME, else WM_NAME, as UTF-8, whole.
+  std::string GetWindowText(app::WindowHandle window) override;
   void MessageBeep() override;
 
   // The hotkey identifier when the event is a press of the registered combination.

@@ -1,7 +1,10 @@
-// The first half of a press: beep, target window, rectangle, pixels and title.
+// The first half of a press: beep, target window, region, pixels and title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include "app/ApplicationErrors.h"
 
 #include "tests/app/FormFixture.h"
 #include "tests/support/Decoders.h"
@@ -34,21 +37,22 @@ TEST_F(CaptureTest, AreaPicksTargetRectangleSurfaceAndTitle) {
     WindowHandle active, foreground;
     WindowHandle target;
     TSurface surface;
+    TRect bounds;
     int width, height;
     const char* file;
   };
   const Case cases[] = {
       // The program's own window is active: it captures itself.
-      {caActiveWindow, OwnWindow, OtherWindow, OwnWindow, TSurface::Window, 2, 3, "1-Vantora.bmp"},
+      {caActiveWindow, OwnWindow, OtherWindow, OwnWindow, TSurface::Window, {192, 114, 194, 117}, 2, 3, "1-Vantora.bmp"},
       // Another program in front: the foreground window.
-      {caActiveWindow, NoWindow, OtherWindow, OtherWindow, TSurface::Window, 4, 3, "1-Other.bmp"},
+      {caActiveWindow, NoWindow, OtherWindow, OtherWindow, TSurface::Window, {100, 50, 104, 53}, 4, 3, "1-Other.bmp"},
       // No window at all: the desktop window, asked for its text like any other.
-      {caActiveWindow, NoWindow, NoWindow, Root, TSurface::Window, 6, 5, "1-root.bmp"},
-      {caActiveClient, OwnWindow, OtherWindow, OwnWindow, TSurface::Client, 1, 1, "1-Vantora.bmp"},
-      {caActiveClient, NoWindow, OtherWindow, OtherWindow, TSurface::Client, 3, 2, "1-Other.bmp"},
-      {caActiveClient, NoWindow, NoWindow, Root, TSurface::Client, 99, 99, "1-root.bmp"},
-      // The whole desktop: always the desktop window, its frame rectangle, never its text.
-      {caDesktop, OwnWindow, OtherWindow, Root, TSurface::Client, 6, 5, "1-デスクトップ.bmp"},
+      {caActiveWindow, NoWindow, NoWindow, Root, TSurface::Window, {0, 0, 6, 5}, 6, 5, "1-root.bmp"},
+      {caActiveClient, OwnWindow, OtherWindow, OwnWindow, TSurface::Client, {0, 0, 1, 1}, 1, 1, "1-Vantora.bmp"},
+      {caActiveClient, NoWindow, OtherWindow, OtherWindow, TSurface::Client, {0, 0, 3, 2}, 3, 2, "1-Other.bmp"},
+      {caActiveClient, NoWindow, NoWindow, Root, TSurface::Client, {0, 0, 99, 99}, 99, 99, "1-root.bmp"},
+      // The whole desktop: always the desktop window, its window rectangle, never its text.
+      {caDesktop, OwnWindow, OtherWindow, Root, TSurface::Desktop, {0, 0, 6, 5}, 6, 5, "1-デスクトップ.bmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -58,15 +62,18 @@ TEST_F(CaptureTest, AreaPicksTargetRectangleSurfaceAndTitle) {
     desktop.activeWindow = c.active;
     desktop.foregroundWindow = c.foreground;
     desktop.copies.clear();
-    desktop.titleMaxCounts.clear();
+    desktop.calls.clear();
     Press();
     ASSERT_EQ(desktop.copies.size(), 1u);
-    EXPECT_EQ(desktop.copies[0].window, c.target);
-    EXPECT_EQ(desktop.copies[0].surface, c.surface);
+    // The copy is driven by the very region that sized the bitmap.
+    EXPECT_EQ(desktop.copies[0].region.window, c.target);
+    EXPECT_EQ(desktop.copies[0].region.surface, c.surface);
+    EXPECT_EQ(desktop.copies[0].region.bounds, c.bounds);
     EXPECT_EQ(desktop.copies[0].width, c.width);
     EXPECT_EQ(desktop.copies[0].height, c.height);
     EXPECT_EQ(desktop.copies[0].format, gfx::pf32bit) << "sized at the screen's depth";
-    EXPECT_EQ(desktop.titleMaxCounts.size(), c.area == caDesktop ? 0u : 1u);
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "CaptureRegion"), 1);
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "GetWindowText"), c.area == caDesktop ? 0 : 1);
     EXPECT_EQ(Files(folder.Path()), std::vector<std::string>{c.file});
     gfx::TBitmap saved;
     saved.LoadFromFile(folder.File(c.file));
@@ -79,39 +86,68 @@ TEST_F(CaptureTest, BeepComesFirstThenTheChainInOrder) {
   desktop.calls.clear();
   Press();
   EXPECT_EQ(desktop.calls, (std::vector<std::string>{"MessageBeep", "GetActiveWindow", "GetForegroundWindow",
-                                                     "GetWindowRect", "CopyToBitmap", "GetWindowText"}));
+                                                     "CaptureRegion", "CopyToBitmap", "GetWindowText"}));
 }
 
-TEST_F(CaptureTest, TitleFallsBackToTheDesktopNameAndIsCutAt1023Bytes) {
-  const std::string long1100(1100, 'x');
+TEST_F(CaptureTest, TitleFallsBackToTheDesktopNameAndIsCutAt1023BytesOnACharacter) {
+  const std::string x1022(1022, 'x');
   struct Case {
     CaptureArea area;
+    TCodePage codePage;
     std::string windowTitle;
     std::string expected;
   };
   const Case cases[] = {
-      {caActiveWindow, "", DesktopTitle},
-      {caActiveClient, "", DesktopTitle},
-      {caActiveWindow, std::string("\0hidden", 7), DesktopTitle},  // only up to the first zero byte
-      {caActiveClient, std::string("ab\0cd", 5), "ab"},
-      {caActiveWindow, long1100, std::string(1023, 'x')},
-      {caActiveClient, "Other", "Other"},  // the client capture uses the window's title
-      {caDesktop, "Other", DesktopTitle},
+      {caActiveWindow, TCodePage::cpUTF8, "", DesktopTitle},
+      {caActiveClient, TCodePage::cpUTF8, "", DesktopTitle},
+      {caActiveWindow, TCodePage::cpUTF8, std::string("\0hidden", 7), DesktopTitle},  // only up to the first zero byte
+      {caActiveClient, TCodePage::cpUTF8, std::string("ab\0cd", 5), "ab"},
+      {caActiveWindow, TCodePage::cpUTF8, std::string(1100, 'x'), std::string(1023, 'x')},
+      {caActiveWindow, TCodePage::cpSingleByte, x1022 + "\xE9\xE9", x1022 + "\xE9"},
+      // A character across byte 1023 goes whole, in every code page's own sense.
+      {caActiveWindow, TCodePage::cpUTF8, x1022 + "あ", x1022},
+      {caActiveWindow, TCodePage::cpUTF8, "x" + x1022 + "あ", "x" + x1022},
+      {caActiveWindow, TCodePage::cpShiftJIS, x1022 + "\x83\x66", x1022},
+      {caActiveWindow, TCodePage::cpShiftJIS, "\x83\x66" + std::string(1021, 'x') + "\x83\x66", "\x83\x66" + std::string(1021, 'x')},
+      // A platform that cut inside a character leaves a lone lead byte: it goes too.
+      {caActiveWindow, TCodePage::cpShiftJIS, "ab\x83", "ab"},
+      {caActiveWindow, TCodePage::cpUTF8, "ab\xE3\x81", "ab"},
+      {caActiveClient, TCodePage::cpUTF8, "Other", "Other"},  // the client capture uses the window's title
+      {caDesktop, TCodePage::cpUTF8, "Other", DesktopTitle},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.area << " " << int(c.codePage) << " " << c.windowTitle.size());
     view.area = c.area;
+    form.SetCodePage(c.codePage);
     desktop.titles[OtherWindow] = c.windowTitle;
-    desktop.titleMaxCounts.clear();
-    const TCapture capture = form.CaptureScreen();
-    EXPECT_EQ(capture.title, c.expected) << c.area << " " << c.windowTitle.size();
-    if (c.area != caDesktop) {
-      EXPECT_EQ(desktop.titleMaxCounts, std::vector<std::size_t>{1024});
-    }
+    const std::string expected = c.expected == DesktopTitle ? DesktopName(c.codePage) : c.expected;
+    EXPECT_EQ(form.CaptureScreen().title, expected);
   }
   form.SetCodePage(TCodePage::cpShiftJIS);
   desktop.titles[OtherWindow] = "";
   EXPECT_EQ(form.CaptureScreen().title, "\x83\x66\x83\x58\x83\x4E\x83\x67\x83\x62\x83\x76")
       << "the desktop name in the window titles' own code page";
+}
+
+TEST_F(CaptureTest, ScreenThatCannotBeReadEndsThePressInTheErrorBoxWithNoFile) {
+  // "The screen could not be read. Nothing was saved." / "The window closed while it was
+  // being captured. Nothing was saved.": both end in a multi-byte character, so the box
+  // appends ".".
+  for (std::string_view message : {ScreenReadFailedText, WindowVanishedText}) {
+    for (OutputFormat format : {ofBMP, ofPNG, ofGIF, ofJPEG}) {
+      SCOPED_TRACE(testing::Message() << message << " " << format);
+      view.format = format;
+      view.errorBoxes.clear();
+      desktop.copyFailure = std::string(message);
+      RunHandler(view, shell, [&] { Press(); });
+      ASSERT_EQ(view.errorBoxes.size(), 1u);
+      EXPECT_EQ(view.errorBoxes[0].message, std::string(message) + ".");
+      EXPECT_TRUE(Files().empty()) << "the press ends before any file is created";
+    }
+  }
+  desktop.copyFailure.reset();
+  Press();
+  EXPECT_EQ(Files(), std::vector<std::string>{"1-Other.jpg"}) << "the next press saves under the first number";
 }
 
 TEST_F(CaptureTest, ZeroSizeRectangleStillSavesAnEmptyFile) {

@@ -25,6 +25,13 @@ std::string Bytes(std::initializer_list<int> bytes) {
   return s;
 }
 
+std::string Utf8(char32_t c) {
+  if (c < 0x80) return Bytes({int(c)});
+  if (c < 0x800) return Bytes({0xC0 | int(c >> 6), 0x80 | int(c & 0x3F)});
+  if (c < 0x10000) return Bytes({0xE0 | int(c >> 12), 0x80 | int((c >> 6) & 0x3F), 0x80 | int(c & 0x3F)});
+  return Bytes({0xF0 | int(c >> 18), 0x80 | int((c >> 12) & 0x3F), 0x80 | int((c >> 6) & 0x3F), 0x80 | int(c & 0x3F)});
+}
+
 }  // namespace
 
 TEST(SanitizeTitle, KeepsExactlyTheSeventyAllowedSingleBytes) {
@@ -76,8 +83,42 @@ TEST(SanitizeTitle, UTF8KeepsWholeCharactersAndDropsEverythingElse) {
        "embeddings and overrides go: no name reads backwards"},
       {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9" "i", "i", "isolates go"},
       {"\xD8\x9C" "m", "m", "the Arabic letter mark goes"},
-      {"\xE2\x80\x8D\xE2\x81\xA5", "\xE2\x80\x8D\xE2\x81\xA5", "neighbours of those ranges stay"},
   });
+}
+
+// Titles that look like one name and hold another: every invisible character goes, with
+// the line and paragraph separators; the visible characters around them stay.
+TEST(SanitizeTitle, UTF8DropsInvisibleCharacters) {
+  Check(TCodePage::cpUTF8, {
+      {"1\u00AD-abc", "1-abc", "soft hyphen"},
+      {"ab\u200Bc\u200Cd\u200De", "abcde", "zero-width space, non-joiner and joiner"},
+      {"a\u2060b\u2061c\u2062d\u2063e\u2064f", "abcdef", "word joiner and invisible operators"},
+      {"line\u2028two\u2029three", "linetwothree", "line and paragraph separators"},
+      {"\uFEFFbom", "bom", "byte-order mark"},
+      {"mon\u180Egol", "mongol", "Mongolian vowel separator"},
+      {"e\uFE0F\U000E0067\U000E007F", "e", "variation selector and tag characters"},
+      {"\u115F\u1160\u3164\uFFA0", "", "Hangul fillers: nothing visible is left"},
+      {"\u034F\u061C\u17B4\u17B5\U0001BCA0\U0001D173", "", "a title made of invisible characters only"},
+      {"全角\u3000空白", "全角\u3000空白", "the full-width space is visible and stays"},
+  });
+}
+
+TEST(SanitizeTitle, UTF8InvisibleRangesEndWhereTheyShould) {
+  // The first and last code point of every dropped range.
+  const char32_t dropped[][2] = {
+      {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},   {0x17B4, 0x17B5},
+      {0x180B, 0x180F}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x206F},   {0x3164, 0x3164},
+      {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+  };
+  // Their visible neighbours.
+  const char32_t kept[] = {0x00AC, 0x00AE, 0x034E, 0x0350, 0x061B, 0x061D, 0x115E, 0x1161, 0x17B3,
+                           0x17B6, 0x180A, 0x1810, 0x200A, 0x2027, 0x202F, 0x205F, 0x2070, 0x3000,
+                           0x3163, 0x3165, 0xFDFF, 0xFE10, 0xFEFE, 0xFF9F, 0xFFA1, 0xFFEF, 0xFFF9,
+                           0x1BC9F, 0x1BCA4, 0x1D172, 0x1D17B, 0xDFFFF, 0xE1000};
+  for (const auto& range : dropped)
+    for (char32_t c : range) EXPECT_EQ(SanitizeTitle("a" + Utf8(c) + "b", TCodePage::cpUTF8), "ab") << std::hex << std::uint32_t(c);
+  for (char32_t c : kept) EXPECT_EQ(SanitizeTitle(Utf8(c), TCodePage::cpUTF8), Utf8(c)) << std::hex << std::uint32_t(c);
 }
 
 TEST(SanitizeTitle, CutKeepsWholeCharactersWithinTheLimit) {

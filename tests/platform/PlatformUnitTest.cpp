@@ -60,15 +60,6 @@ TEST(Titles, CompoundTextSegmentsDecode) {
   for (const Case& c : cases) EXPECT_EQ(x11::CompoundTextToUtf8(c.input), c.expected) << c.name;
 }
 
-TEST(Titles, CutKeepsWholeCharacters) {
-  const std::string text = "aあい";  // 1 + 3 + 3 bytes
-  EXPECT_EQ(x11::CutUtf8(text, 7), text);
-  EXPECT_EQ(x11::CutUtf8(text, 6), "aあ");
-  EXPECT_EQ(x11::CutUtf8(text, 4), "aあ");
-  EXPECT_EQ(x11::CutUtf8(text, 3), "a");
-  EXPECT_EQ(x11::CutUtf8(text, 0), "");
-}
-
 x11::PixelLayout Layout(int depth, int bpp, std::uint32_t r, std::uint32_t g, std::uint32_t b, bool lsb = true) {
   x11::PixelLayout l;
   l.depth = depth;

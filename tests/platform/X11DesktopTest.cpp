@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/SanitizeTitle.h"
+#include "app/ports/ScreenReadError.h"
 #include "gfx/Errors.h"
 #include "platform/x11/HotkeyGrab.h"
 #include "platform/x11/X11Desktop.h"
@@ -48,13 +50,13 @@ class CaptureOnServer : public ::testing::TestWithParam<ServerCase> {
   // Captures the window's client area; checks every pixel against the pattern, with the
   // part off the screen black.
   void ExpectPattern(xcb_window_t window, int left, int top, int width, int height) {
-    const gfx::TRect client = desktop_->GetClientRect(window);
-    ASSERT_EQ(client, (gfx::TRect{0, 0, width, height}));
+    const app::TCaptureRegion region = desktop_->CaptureRegion(window, app::TSurface::Client);
+    ASSERT_EQ(region.bounds, (gfx::TRect{left, top, left + width, top + height}));
     gfx::TBitmap bitmap;
     bitmap.SetPixelFormat(desktop_->ScreenPixelFormat());
     EXPECT_EQ(bitmap.PixelFormat(), GetParam().format);
-    bitmap.SetSize(width, height);
-    desktop_->CopyToBitmap(window, app::TSurface::Client, bitmap);
+    bitmap.SetSize(region.Width(), region.Height());
+    desktop_->CopyToBitmap(region, bitmap);
     const testsupport::RGBImage rgb = testsupport::ToRGB(bitmap);
     int wrong = 0;
     for (int y = 0; y < height; ++y) {
@@ -106,6 +108,46 @@ TEST_P(CaptureOnServer, BandsOfAnySizeGiveTheSamePicture) {
   EXPECT_EQ(testsupport::ToRGB(whole).pixels, testsupport::ToRGB(banded).pixels);
 }
 
+// A screen read that fails raises the error that says so; the caller never gets a
+// picture with parts missing.
+TEST_P(CaptureOnServer, ReadThatFailsRaisesTheScreenReadError) {
+  const xcb_window_t window = client_->PatternWindow(11, 7, 67, 43);
+  client_->Map(window);
+  const auto copyRaises = [&](const app::TCaptureRegion& region, std::string_view message) {
+    gfx::TBitmap bitmap;
+    bitmap.SetPixelFormat(desktop_->ScreenPixelFormat());
+    bitmap.SetSize(region.Width(), region.Height());
+    try {
+      desktop_->CopyToBitmap(region, bitmap);
+      ADD_FAILURE() << "no error";
+    } catch (const app::EScreenReadError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  };
+
+  // The window goes between the question and the copy: its pixels are no longer on the
+  // screen, whatever the root shows there now.
+  const app::TCaptureRegion region = desktop_->CaptureRegion(window, app::TSurface::Window);
+  client_->Unmap(window);
+  client_->Sync();
+  copyRaises(region, app::WindowVanishedText);
+  xcb_destroy_window(client_->Connection(), window);
+  client_->Sync();
+  copyRaises(region, app::WindowVanishedText);
+  try {
+    desktop_->CaptureRegion(window, app::TSurface::Client);
+    ADD_FAILURE() << "a window that is gone has no region";
+  } catch (const app::EScreenReadError& error) {
+    EXPECT_EQ(error.what(), app::WindowVanishedText);
+  }
+
+  // The server goes away: no band can be read, through shared memory or otherwise.
+  const app::TCaptureRegion desktop = desktop_->CaptureRegion(client_->Root(), app::TSurface::Desktop);
+  client_.reset();
+  server_.reset();
+  copyRaises(desktop, app::ScreenReadFailedText);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, CaptureOnServer,
                          ::testing::Values(ServerCase{"Depth24", 24, true, 0, gfx::pf32bit},
                                            ServerCase{"Depth24NoSharedMemory", 24, false, 0, gfx::pf32bit},
@@ -147,13 +189,15 @@ xtest::XServer* DesktopOnServer::server_ = nullptr;
 
 TEST_F(DesktopOnServer, TitleComesFromTheBestPropertyThere) {
   const xcb_window_t w = MappedWindow(0, 0, 10, 10);
-  EXPECT_EQ(desktop_->GetWindowText(w, 1024), "");
+  EXPECT_EQ(desktop_->GetWindowText(w), "");
   client_->SetString(w, "WM_NAME", "STRING", "caf\xE9");
-  EXPECT_EQ(desktop_->GetWindowText(w, 1024), "café");
-  client_->SetString(w, "WM_NAME", "COMPOUND_TEXT", "x\x1B$)B\xC6\xFC\xCB\xDC");
-  EXPECT_EQ(desktop_->GetWindowText(w, 1024), "x日本");
+  EXPECT_EQ(desktop_->GetWindowText(w), "café");
+  client_->SetString(w, "WM_NAME", "COMPOUND_TEXT", std::string("x\x1B$)B\xC6\xFC\xCB\xDC\0tail", 14));
+  EXPECT_EQ(desktop_->GetWindowText(w), std::string("x日本\0tail", 12)) << "the zero byte survives decoding";
   client_->SetString(w, "_NET_WM_NAME", "UTF8_STRING", std::string("端末: ~/src\0tail", 17));
-  EXPECT_EQ(desktop_->GetWindowText(w, 1024), "端末: ~/src");  // up to the first zero byte
+  const std::string text = desktop_->GetWindowText(w);
+  EXPECT_EQ(text, std::string("端末: ~/src\0tail", 17));
+  EXPECT_EQ(app::CaptureTitle(text, app::TCodePage::cpUTF8, 1023), "端末: ~/src");  // up to the first zero byte
 }
 
 TEST_F(DesktopOnServer, LongTitlesAreCutAtACharacterBoundary) {
@@ -161,24 +205,29 @@ TEST_F(DesktopOnServer, LongTitlesAreCutAtACharacterBoundary) {
   std::string title = "a";
   while (title.size() < 1100) title += "あ";
   client_->SetString(w, "_NET_WM_NAME", "UTF8_STRING", title);
-  const std::string got = desktop_->GetWindowText(w, 1024);
+  ASSERT_EQ(desktop_->GetWindowText(w), title) << "whole: the cut is the capture's";
+  const std::string got = app::CaptureTitle(desktop_->GetWindowText(w), app::TCodePage::cpUTF8, 1023);
   EXPECT_EQ(got.size(), 1021u);  // 1 + 340 * 3: the next character would pass 1023 bytes
   EXPECT_EQ(got, title.substr(0, 1021));
 }
 
 TEST_F(DesktopOnServer, FrameComesFromExtentsOrFromTheParentFrame) {
   const xcb_window_t w = MappedWindow(40, 30, 50, 20);
-  EXPECT_EQ(desktop_->GetWindowRect(w), (gfx::TRect{40, 30, 90, 50}));  // no frame: the window itself
+  const auto bounds = [&](xcb_window_t window, app::TSurface surface) {
+    return desktop_->CaptureRegion(window, surface).bounds;
+  };
+  EXPECT_EQ(bounds(w, app::TSurface::Window), (gfx::TRect{40, 30, 90, 50}));  // no frame: the window itself
   client_->SetCardinal(w, "_NET_FRAME_EXTENTS", "CARDINAL", {2, 3, 18, 4});  // left, right, top, bottom
-  EXPECT_EQ(desktop_->GetWindowRect(w), (gfx::TRect{38, 12, 93, 54}));
+  EXPECT_EQ(bounds(w, app::TSurface::Window), (gfx::TRect{38, 12, 93, 54}));
+  EXPECT_EQ(bounds(w, app::TSurface::Client), (gfx::TRect{40, 30, 90, 50}));
 
   // A reparenting manager without extents: the frame is the child of the root.
   const xcb_window_t frame = MappedWindow(100, 60, 70, 50);
   const xcb_window_t inner = client_->PatternWindow(0, 0, 60, 30);
   xcb_reparent_window(client_->Connection(), inner, frame, 5, 15);
   client_->Map(inner);
-  EXPECT_EQ(desktop_->GetWindowRect(inner), (gfx::TRect{100, 60, 170, 110}));
-  EXPECT_EQ(desktop_->GetClientRect(inner), (gfx::TRect{0, 0, 60, 30}));
+  EXPECT_EQ(bounds(inner, app::TSurface::Window), (gfx::TRect{100, 60, 170, 110}));
+  EXPECT_EQ(bounds(inner, app::TSurface::Client), (gfx::TRect{105, 75, 165, 105}));
 }
 
 TEST_F(DesktopOnServer, ActiveWindowIsViewableOrNone) {
@@ -200,8 +249,8 @@ TEST_F(DesktopOnServer, ActiveWindowIsViewableOrNone) {
 
   client_->SetCardinal(client_->Root(), "_NET_ACTIVE_WINDOW", "WINDOW", {0x7FFFFF});  // stale id
   EXPECT_EQ(desktop_->GetForegroundWindow(), app::NoWindow);
-  EXPECT_EQ(desktop_->GetWindowText(0x7FFFFF, 1024), "");
-  EXPECT_EQ(desktop_->GetWindowRect(0x7FFFFF), gfx::TRect{});
+  EXPECT_EQ(desktop_->GetWindowText(0x7FFFFF), "");
+  EXPECT_THROW(desktop_->CaptureRegion(0x7FFFFF, app::TSurface::Window), app::EScreenReadError);
   // No error of those questions waits as an event (Qt's event loop would report each one).
   xcb_flush(ours_);
   std::free(xcb_get_input_focus_reply(ours_, xcb_get_input_focus(ours_), nullptr));
@@ -222,8 +271,8 @@ TEST_F(DesktopOnServer, WithoutActiveWindowTheFocusIsWalkedUpToItsTopLevel) {
 
 TEST_F(DesktopOnServer, DesktopIsTheRootWithAllItsPixels) {
   EXPECT_EQ(desktop_->GetDesktopWindow(), client_->Root());
-  EXPECT_EQ(desktop_->GetWindowRect(client_->Root()), (gfx::TRect{0, 0, 320, 200}));
-  EXPECT_EQ(desktop_->GetClientRect(client_->Root()), (gfx::TRect{0, 0, 320, 200}));
+  for (app::TSurface surface : {app::TSurface::Desktop, app::TSurface::Window, app::TSurface::Client})
+    EXPECT_EQ(desktop_->CaptureRegion(client_->Root(), surface).bounds, (gfx::TRect{0, 0, 320, 200}));
 }
 
 xcb_keycode_t KeycodeOf(xcb_connection_t* c, xcb_keysym_t sym) {

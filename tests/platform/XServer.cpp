@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,14 @@ void EndChild(pid_t pid) {
   }
 }
 
+// In a child just forked: the kernel sends it SIGTERM when the test or benchmark that
+// started it ends in any way (returns, fails, crashes or is killed), so no server or
+// helper outlives its run. The setting survives exec.
+void EndWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);  // the parent ended before the setting took
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
@@ -59,9 +68,11 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
   std::vector<std::string> env = MergedEnvironment(extraEnv);
   auto argp = Pointers(args);
   auto envp = Pointers(env);
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    EndWithParent(parent);
     const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) {
       dup2(out, 1);
@@ -89,9 +100,11 @@ void Process::Stop() {
 XServer::XServer(const XServerOptions& options) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    EndWithParent(parent);
     close(fds[0]);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);

@@ -10,7 +10,8 @@
 
 namespace xtest {
 
-// A child process, ended (SIGTERM, then SIGKILL) when the object goes.
+// A child process, ended (SIGTERM, then SIGKILL) when the object goes, and by the kernel
+// when this process ends without that (a crash, a kill).
 class Process {
  public:
   // extraEnv: "NAME=value" entries added to (or replacing) this process's environment.
@@ -33,7 +34,8 @@ struct XServerOptions {
   bool sharedMemory = true;  // false starts the server without MIT-SHM
 };
 
-// Xvfb on a display number it picks itself (-displayfd), ready when constructed.
+// Xvfb on a display number it picks itself (-displayfd), ready when constructed; it ends
+// with the object, or with this process however that ends.
 class XServer {
  public:
   explicit XServer(const XServerOptions& options);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ports/Desktop.h"
+#include "app/ports/ScreenReadError.h"
 #include "app/ports/MainWindowView.h"
 #include "app/ports/Shell.h"
 
@@ -23,8 +24,7 @@ class FakeDesktop : public app::IDesktop {
     friend bool operator==(const Registration&, const Registration&) = default;
   };
   struct Copy {
-    app::WindowHandle window;
-    app::TSurface surface;
+    app::TCaptureRegion region;
     int width, height;
     gfx::TPixelFormat format;
   };
@@ -33,11 +33,15 @@ class FakeDesktop : public app::IDesktop {
   app::WindowHandle activeWindow = app::NoWindow;
   app::WindowHandle foregroundWindow = app::NoWindow;
   app::WindowHandle desktopWindow = 1;
+  // Where each window's surfaces lie on the screen (Desktop uses windowRects).
   std::map<app::WindowHandle, gfx::TRect> windowRects;
   std::map<app::WindowHandle, gfx::TRect> clientRects;
   std::map<app::WindowHandle, std::string> titles;
   gfx::TPixelFormat screenFormat = gfx::pf32bit;
   bool refuseRegistrations = false;
+  // When set, CopyToBitmap paints half the bitmap and then fails with this message, as a
+  // screen that could not be read whole.
+  std::optional<std::string> copyFailure;
 
   // Recorded.
   std::vector<std::string> calls;  // names of the operations, in order
@@ -45,7 +49,6 @@ class FakeDesktop : public app::IDesktop {
   std::vector<int> unregisterCalls;
   std::set<int> liveRegistrations;  // what the desktop holds now
   std::vector<Copy> copies;
-  std::vector<std::size_t> titleMaxCounts;
   int beeps = 0;
 
   bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t key) override {
@@ -66,28 +69,26 @@ class FakeDesktop : public app::IDesktop {
     return foregroundWindow;
   }
   app::WindowHandle GetDesktopWindow() override { calls.push_back("GetDesktopWindow"); return desktopWindow; }
-  gfx::TRect GetWindowRect(app::WindowHandle window) override {
-    calls.push_back("GetWindowRect");
-    return windowRects[window];
-  }
-  gfx::TRect GetClientRect(app::WindowHandle window) override {
-    calls.push_back("GetClientRect");
-    return clientRects[window];
+  app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override {
+    calls.push_back("CaptureRegion");
+    return {window, surface, surface == app::TSurface::Client ? clientRects[window] : windowRects[window]};
   }
   gfx::TPixelFormat ScreenPixelFormat() override { return screenFormat; }
   // Paints four solid quadrants (reddish left, bluish right, darker top) at the screen's
   // depth, so a red/blue swap or a flipped row order shows in any encoder's output.
-  void CopyToBitmap(app::WindowHandle window, app::TSurface surface, gfx::TBitmap& bitmap) override {
+  void CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) override {
     calls.push_back("CopyToBitmap");
-    copies.push_back({window, surface, bitmap.Width(), bitmap.Height(), bitmap.PixelFormat()});
+    copies.push_back({region, bitmap.Width(), bitmap.Height(), bitmap.PixelFormat()});
     if (bitmap.Empty()) return;
-    for (int y = 0; y < bitmap.Height(); ++y) {
+    const int paintedRows = copyFailure ? bitmap.Height() / 2 : bitmap.Height();
+    for (int y = 0; y < paintedRows; ++y) {
       std::uint8_t* row = bitmap.ScanLine(y);
       for (int x = 0; x < bitmap.Width(); ++x) {
         const bool left = x < (bitmap.Width() + 1) / 2, top = y < (bitmap.Height() + 1) / 2;
         PutPixel(row, x, bitmap.PixelFormat(), left ? 200 : 32, top ? 64 : 176, left ? 24 : 224);
       }
     }
+    if (copyFailure) throw app::EScreenReadError(*copyFailure);
   }
   static void PutPixel(std::uint8_t* row, int x, gfx::TPixelFormat format, int r, int g, int b) {
     switch (format) {
@@ -109,9 +110,8 @@ class FakeDesktop : public app::IDesktop {
         break;  // no screen runs at an indexed depth here
     }
   }
-  std::string GetWindowText(app::WindowHandle window, std::size_t maxCount) override {
+  std::string GetWindowText(app::WindowHandle window) override {
     calls.push_back("GetWindowText");
-    titleMaxCounts.push_back(maxCount);
     return titles[window];
   }
   void MessageBeep() override {

@@ -2,28 +2,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
 #include "platform/null/NullDesktop.h"
-#include "platform/x11/X11Desktop.h"
-#include "ui/qt/HotkeyEventFilter.h"
+#include "platform/x11/QtX11Desktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtShell.h"
-
-namespace {
-
-// The screen number of $DISPLAY (":0.1" is screen 1); 0 when it names none.
-int ScreenNumberOfDisplay(const char* display) {
-  if (display == nullptr) return 0;
-  const char* colon = std::strrchr(display, ':');
-  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
-  return dot ? std::atoi(dot + 1) : 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -33,18 +19,16 @@ int main(int argc, char** argv) {
 
   // Qt's own X connection, so grabbed keys arrive with Qt's events. Under a platform
   // without X (offscreen) the program still runs, with no hotkey and nothing to capture.
-  std::unique_ptr<app::IDesktop> desktop;
-  x11::X11Desktop* x11Desktop = nullptr;
+  // Hotkey presses are queued to the window, which runs WMHotKey from its event loop.
+  std::unique_ptr<x11::QtX11Desktop> x11Desktop;
+  nullplatform::NullDesktop nullDesktop;
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
-  if (x11App != nullptr && x11App->connection() != nullptr) {
-    auto real = std::make_unique<x11::X11Desktop>(x11App->connection(), ScreenNumberOfDisplay(std::getenv("DISPLAY")));
-    x11Desktop = real.get();
-    desktop = std::move(real);
-  } else {
-    desktop = std::make_unique<nullplatform::NullDesktop>();
-  }
+  if (x11App != nullptr && x11App->connection() != nullptr)
+    x11Desktop = std::make_unique<x11::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
+                                                     [&](int id) { window.PostHotKey(id); });
+  app::IDesktop& desktop = x11Desktop ? x11Desktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop);
 
-  app::TfrmMain form(window, *desktop, shell);
+  app::TfrmMain form(window, desktop, shell);
   window.SetHandlers(
       {
           .FormCreate = [&] { form.FormCreate(); },
@@ -58,15 +42,7 @@ int main(int argc, char** argv) {
       },
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
 
-  std::unique_ptr<ui::HotkeyEventFilter> filter;
-  if (x11Desktop != nullptr) {
-    filter = std::make_unique<ui::HotkeyEventFilter>(*x11Desktop, [&](int id) { window.PostHotKey(id); });
-    application.installNativeEventFilter(filter.get());
-  }
-
   window.Create();
   window.show();
-  const int status = application.exec();
-  if (filter) application.removeNativeEventFilter(filter.get());
-  return status;
+  return application.exec();
 }
