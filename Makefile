@@ -38,7 +38,6 @@ windows: deps
 
 # The 64-bit Windows suites run under Wine; the 32-bit build is only built.
 test: build windows
-	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory fuzz

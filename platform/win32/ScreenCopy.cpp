@@ -100,17 +100,19 @@ gfx::TPixelFormat ScreenPixelFormat() {
   return format;
 }
 
-void CopyFromDC(HDC source, int originX, int originY, gfx::TBitmap& bitmap) {
-  if (bitmap.Empty()) return;
+bool CopyFromDC(HDC source, int originX, int originY, gfx::TBitmap& bitmap) {
+  if (bitmap.Empty()) return true;
   const MaskedBitmapInfo info = SectionInfo(bitmap);
   SectionDC section(source, info);
-  BitBlt(section.Handle(), 0, 0, bitmap.Width(), bitmap.Height(), source, originX, originY, SRCCOPY);
+  if (!BitBlt(section.Handle(), 0, 0, bitmap.Width(), bitmap.Height(), source, originX, originY, SRCCOPY))
+    return false;
   GdiFlush();
 
   // The section's rows and the bitmap's rows are both padded to 4 bytes.
   const std::size_t rowBytes = static_cast<std::size_t>(bitmap.Stride());
   for (int y = 0; y < bitmap.Height(); ++y)
     std::memcpy(bitmap.ScanLine(y), section.Bits() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+  return true;
 }
 
 }  // namespace win32

@@ -14,7 +14,8 @@ gfx::TPixelFormat ScreenPixelFormat();
 
 // BitBlt SRCCOPY of the bitmap's size from (originX, originY) of source into a
 // device-independent section of the bitmap's format, then into the bitmap's rows.
-// Raises the out-of-resources error when the system cannot make the section.
-void CopyFromDC(HDC source, int originX, int originY, gfx::TBitmap& bitmap);
+// False when BitBlt fails. Raises the out-of-resources error when the system cannot make
+// the section.
+bool CopyFromDC(HDC source, int originX, int originY, gfx::TBitmap& bitmap);
 
 }  // namespace win32

@@ -1,7 +1,6 @@
 #include "platform/win32/Win32Desktop.h"
 
-#include <vector>
-
+#include "app/ports/ScreenReadError.h"
 #include "platform/win32/ScreenCopy.h"
 #include "platform/win32/VisibleFrame.h"
 #include "platform/win32/WindowHandles.h"
@@ -47,36 +46,51 @@ app::WindowHandle Win32Desktop::GetActiveWindow() { return ToHandle(::GetActiveW
 app::WindowHandle Win32Desktop::GetForegroundWindow() { return ToHandle(::GetForegroundWindow()); }
 app::WindowHandle Win32Desktop::GetDesktopWindow() { return ToHandle(::GetDesktopWindow()); }
 
-gfx::TRect Win32Desktop::GetWindowRect(app::WindowHandle window) { return ToTRect(CaptureFrame(ToHwnd(window))); }
-
-gfx::TRect Win32Desktop::GetClientRect(app::WindowHandle window) {
-  RECT rect{};
-  ::GetClientRect(ToHwnd(window), &rect);
-  return ToTRect(rect);
+app::TCaptureRegion Win32Desktop::CaptureRegion(app::WindowHandle window, app::TSurface surface) {
+  const HWND hwnd = ToHwnd(window);
+  if (!IsWindow(hwnd)) throw app::EScreenReadError(app::WindowVanishedText);
+  RECT bounds{};
+  switch (surface) {
+    case app::TSurface::Window: bounds = CaptureFrame(hwnd); break;
+    case app::TSurface::Client:
+      ::GetClientRect(hwnd, &bounds);
+      MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
+      break;
+    case app::TSurface::Desktop: ::GetWindowRect(hwnd, &bounds); break;
+  }
+  return {window, surface, ToTRect(bounds)};
 }
 
 gfx::TPixelFormat Win32Desktop::ScreenPixelFormat() { return win32::ScreenPixelFormat(); }
 
-void Win32Desktop::CopyToBitmap(app::WindowHandle window, app::TSurface surface, gfx::TBitmap& bitmap) {
-  const HWND hwnd = ToHwnd(window);
-  if (surface == app::TSurface::Client) {
-    WindowDC source(hwnd, GetDC(hwnd));
-    CopyFromDC(source.Handle(), 0, 0, bitmap);
-    return;
+void Win32Desktop::CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) {
+  const HWND hwnd = ToHwnd(region.window);
+  POINT origin{0, 0};
+  HDC dc = nullptr;
+  if (region.surface == app::TSurface::Window) {
+    // The window DC's origin is GetWindowRect's corner; the visible frame lies inside it
+    // by the width of the invisible borders, which moving the window does not change.
+    RECT whole{};
+    ::GetWindowRect(hwnd, &whole);
+    const RECT frame = CaptureFrame(hwnd);
+    origin = {frame.left - whole.left, frame.top - whole.top};
+    dc = GetWindowDC(hwnd);
+  } else {
+    dc = GetDC(hwnd);
   }
-  // The window DC's origin is the corner of GetWindowRect; the capture starts at the
-  // visible frame's corner inside it.
-  RECT whole{};
-  ::GetWindowRect(hwnd, &whole);
-  const RECT frame = CaptureFrame(hwnd);
-  WindowDC source(hwnd, GetWindowDC(hwnd));
-  CopyFromDC(source.Handle(), frame.left - whole.left, frame.top - whole.top, bitmap);
+  if (dc == nullptr) {
+    if (!IsWindow(hwnd)) throw app::EScreenReadError(app::WindowVanishedText);
+    throw app::EScreenReadError(app::ScreenReadFailedText);
+  }
+  const WindowDC source(hwnd, dc);
+  if (!CopyFromDC(source.Handle(), origin.x, origin.y, bitmap)) throw app::EScreenReadError(app::ScreenReadFailedText);
+  if (!IsWindow(hwnd)) throw app::EScreenReadError(app::WindowVanishedText);
 }
 
-std::string Win32Desktop::GetWindowText(app::WindowHandle window, std::size_t maxCount) {
-  std::vector<char> buffer(maxCount + 1, '\0');
-  const int length = ::GetWindowTextA(ToHwnd(window), buffer.data(), static_cast<int>(maxCount));
-  return std::string(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+std::string Win32Desktop::GetWindowText(app::WindowHandle window) {
+  char buffer[app::TitleBufferBytes] = {};
+  const int length = ::GetWindowTextA(ToHwnd(window), buffer, static_cast<int>(app::TitleBufferBytes));
+  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 void Win32Desktop::MessageBeep() { ::MessageBeep(0); }

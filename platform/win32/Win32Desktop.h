@@ -19,17 +19,17 @@ class Win32Desktop : public app::IDesktop {
   app::WindowHandle GetActiveWindow() override;
   app::WindowHandle GetForegroundWindow() override;
   app::WindowHandle GetDesktopWindow() override;
-  // The visible frame where the desktop compositor pads the window with invisible resize
-  // borders, else GetWindowRect.
-  gfx::TRect GetWindowRect(app::WindowHandle window) override;
-  gfx::TRect GetClientRect(app::WindowHandle window) override;
+  // Window: the visible frame where the desktop compositor pads GetWindowRect with
+  // invisible resize borders, else GetWindowRect. Client: GetClientRect placed on the
+  // screen. Desktop: GetWindowRect of the desktop window.
+  app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override;
 
   gfx::TPixelFormat ScreenPixelFormat() override;
-  // GetWindowDC (from the visible frame's corner) or GetDC, BitBlt, ReleaseDC.
-  void CopyToBitmap(app::WindowHandle window, app::TSurface surface, gfx::TBitmap& bitmap) override;
+  // GetWindowDC (read from the visible frame's corner), or GetDC; BitBlt; ReleaseDC.
+  void CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) override;
 
-  // GetWindowTextA into a buffer of maxCount bytes.
-  std::string GetWindowText(app::WindowHandle window, std::size_t maxCount) override;
+  // GetWindowTextA into a buffer of TitleBufferBytes.
+  std::string GetWindowText(app::WindowHandle window) override;
   void MessageBeep() override;
 
  private:

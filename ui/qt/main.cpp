@@ -29,17 +29,7 @@ int main(int argc, char** argv) {
   app::IDesktop& desktop = x11Desktop ? x11Desktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop);
 
   app::TfrmMain form(window, desktop, shell);
-  window.SetHandlers(
-      {
-          .FormCreate = [&] { form.FormCreate(); },
-          .FormClose = [&] { form.FormClose(); },
-          .btnStartClick = [&] { form.btnStartClick(); },
-          .chkCtrlClick = [&] { form.chkCtrlClick(); },
-          .edtHotChange = [&] { form.edtHotChange(); },
-          .btnDirClick = [&] { form.btnDirClick(); },
-          .btnHelpClick = [&] { form.btnHelpClick(); },
-          .WMHotKey = [&](int id) { form.WMHotKey(id); },
-      },
+  window.SetHandlers(app::HandlersOf(form),
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
 
   window.Create();

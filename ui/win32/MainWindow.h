@@ -6,20 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/FormHandlers.h"
 #include "app/ports/MainWindowView.h"
 
 #include <windows.h>
 
 namespace ui {
 
-// What the window's events run. Each goes through the runner, which catches every error
-// and shows it: no exception ever crosses the window procedure.
-struct MainWindowHandlers {
-  std::function<void()> FormCreate, FormClose;
-  std::function<void()> btnStartClick, chkCtrlClick, edtHotChange, btnDirClick, btnHelpClick;
-  std::function<void(int)> WMHotKey;
-};
-using HandlerRunner = std::function<void(const std::function<void()>&)>;
+// What the window's events run; each goes through the runner, so no exception ever
+// crosses the toolkit.
+using MainWindowHandlers = app::TFormHandlers;
+using HandlerRunner = app::THandlerRunner;
 
 // A radio group: a BS_GROUPBOX with BS_AUTORADIOBUTTON items beside it in the window.
 struct RadioGroup {

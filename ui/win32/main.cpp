@@ -21,17 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     app::TfrmMain form(window, desktop, shell);
     form.SetCodePage(win32::SystemCodePageRules());
-    window.SetHandlers(
-        {
-            .FormCreate = [&] { form.FormCreate(); },
-            .FormClose = [&] { form.FormClose(); },
-            .btnStartClick = [&] { form.btnStartClick(); },
-            .chkCtrlClick = [&] { form.chkCtrlClick(); },
-            .edtHotChange = [&] { form.edtHotChange(); },
-            .btnDirClick = [&] { form.btnDirClick(); },
-            .btnHelpClick = [&] { form.btnHelpClick(); },
-            .WMHotKey = [&](int id) { form.WMHotKey(id); },
-        },
+    window.SetHandlers(app::HandlersOf(form),
         [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
 
     window.Create();
