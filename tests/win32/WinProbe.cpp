@@ -6,6 +6,8 @@
 //   settext ID TEXT   sets a control's text (edits report the change as typing does)
 //   errorbox          waits for the error box and prints its caption and message
 //   ok                presses OK on the error box
+//   dialog            waits for a dialog (the folder chooser) and prints its own text
+//   cancel            presses Cancel on the dialog
 //   count             the number of main windows (instances of the program)
 //   close             closes the main window
 // With several main windows (a second instance), the one that is not minimised is used.
@@ -99,6 +101,7 @@ int ShowWindowInfo(HWND main) {
         " maximizebox=" + std::to_string((style & WS_MAXIMIZEBOX) != 0) +
         " thickframe=" + std::to_string((style & WS_THICKFRAME) != 0));
   Print("iconic " + std::to_string(IsIconic(main) != FALSE));
+  Print("enabled " + std::to_string(IsWindowEnabled(main) != FALSE));
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   Print("btnface " + std::to_string(GetRValue(face)) + " " + std::to_string(GetGValue(face)) + " " +
         std::to_string(GetBValue(face)));
@@ -147,7 +150,8 @@ int ShowRect(const std::wstring& title) {
 // The message box's static text has the identifier 0xFFFF.
 constexpr int MessageTextId = 0xFFFF;
 
-HWND WaitForErrorBox() {
+// The error box and the folder chooser are both dialogs of the system's dialog class.
+HWND WaitForDialog() {
   for (int tries = 0; tries < 600; ++tries) {
     if (HWND box = FindWindowW(L"#32770", nullptr)) return box;
     Sleep(100);
@@ -156,16 +160,28 @@ HWND WaitForErrorBox() {
 }
 
 int ShowErrorBox() {
-  HWND box = WaitForErrorBox();
+  HWND box = WaitForDialog();
   if (box == nullptr) return 1;
   Print("caption " + win32::Utf8FromWide(TextOf(box)));
   Print("message " + win32::Utf8FromWide(TextOf(GetDlgItem(box, MessageTextId))));
   return 0;
 }
 
-int PressOk() {
+int PressButton(int id) {
   HWND box = FindWindowW(L"#32770", nullptr);
-  return box != nullptr && PostMessageW(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
+  return box != nullptr && PostMessageW(box, WM_COMMAND, id, 0) ? 0 : 1;
+}
+
+// The folder chooser shows the caller's title in a static text of its own.
+int ShowDialogText() {
+  HWND dialog = WaitForDialog();
+  if (dialog == nullptr) return 1;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (ClassOf(child) == L"Static" && !TextOf(child).empty()) {
+      Print(win32::Utf8FromWide(TextOf(child)));
+      return 0;
+    }
+  return 1;
 }
 
 }  // namespace
@@ -178,7 +194,9 @@ int main() {
   const std::wstring command = argv[1];
   if (command == L"rect" && argc == 3) return ShowRect(argv[2]);
   if (command == L"errorbox") return ShowErrorBox();
-  if (command == L"ok") return PressOk();
+  if (command == L"ok") return PressButton(IDOK);
+  if (command == L"cancel") return PressButton(IDCANCEL);
+  if (command == L"dialog") return ShowDialogText();
   if (command == L"count") {
     Print(std::to_string(MainWindows().size()));
     return 0;

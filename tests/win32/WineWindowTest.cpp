@@ -47,6 +47,14 @@ std::string Trim(std::string text) {
   return text;
 }
 
+using WindowInfo = std::multimap<std::string, std::string>;
+
+// The first value of a probe line, "(none)" when there is no such line.
+std::string Field(const WindowInfo& info, const std::string& key) {
+  const auto found = info.find(key);
+  return found == info.end() ? std::string("(none)") : found->second;
+}
+
 // A Linux path as Wine's Z: drive shows it.
 std::string WindowsPath(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
@@ -100,15 +108,11 @@ class WineDesktop {
   void Click(int id) const { Probe("click " + std::to_string(id)); }
   void SetText(int id, const std::string& text) const { Probe("settext " + std::to_string(id) + " " + Quote(text)); }
 
-  bool ProgramMinimised() const {
-    const auto info = WindowInfo();
-    const auto iconic = info.find("iconic");
-    return iconic != info.end() && iconic->second == "1";
-  }
+  bool ProgramMinimised() const { return Field(Info(), "iconic") == "1"; }
 
   // The probe's "name value..." lines.
-  std::multimap<std::string, std::string> WindowInfo() const {
-    std::multimap<std::string, std::string> info;
+  WindowInfo Info() const {
+    WindowInfo info;
     std::istringstream lines(Probe("window"));
     for (std::string line; std::getline(lines, line);) {
       const std::size_t space = line.find(' ');
@@ -207,11 +211,8 @@ WineDesktop* WineWindow::desktop_ = nullptr;
 // ---- the window ----
 
 TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
-  const auto info = desktop_->WindowInfo();
-  auto one = [&](const std::string& key) {
-    const auto found = info.find(key);
-    return found == info.end() ? std::string("(none)") : found->second;
-  };
+  const auto info = desktop_->Info();
+  auto one = [&](const std::string& key) { return Field(info, key); };
   EXPECT_EQ(one("caption"), "Vantora");
   EXPECT_EQ(one("window").substr(0, 8), "192 114 ");
   EXPECT_EQ(one("client"), "296 324");
@@ -268,6 +269,24 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
   desktop_->SaveScreen({left, top, right - left, bottom - top}, SCREENSHOT_DIR "/vantora-window-windows.png");
 }
 
+// The folder chooser: while it is open the program's window is disabled; cancelling it
+// enables the window again and leaves the folder field as it was.
+TEST_F(WineWindow, FolderChooserDisablesTheWindowAndCancelChangesNothing) {
+  const auto before = desktop_->Info();
+  desktop_->Click(ui::idBtnDir);
+  ASSERT_EQ(desktop_->Probe("dialog"), "保存フォルダの選択");
+  EXPECT_EQ(Field(desktop_->Info(), "enabled"), "0");
+  desktop_->Probe("cancel");
+  ASSERT_TRUE(xtest::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
+  const auto after = desktop_->Info();
+  auto folderField = [](const WindowInfo& info) {
+    for (auto [it, end] = info.equal_range("control"); it != end; ++it)
+      if (it->second.rfind("600 ", 0) == 0) return it->second;
+    return std::string();
+  };
+  EXPECT_EQ(folderField(after), folderField(before));
+}
+
 // ---- captures ----
 
 // Each area in PNG, compared with the screen: the test window's frame, its client area,
@@ -307,7 +326,9 @@ TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
     const bool lossy = c.decode == Format::JPEG;
     const xtest::Difference d = xtest::Compare(*image, screen, at, lossy ? 255 : 0);
     EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
-    if (lossy) EXPECT_LT(d.meanError, 3.0);  // quality 90 of flat blocks
+    if (lossy) {
+      EXPECT_LT(d.meanError, 3.0);  // quality 90 of flat blocks
+    }
     if (c.area == 1 && !lossy) {
       // The client area is the pattern itself, independently of the screen.
       for (int y = 0; y < TestHeight; ++y)
