@@ -8,7 +8,7 @@ WIN32_BUILD ?= build-win32
 # Debian source packages of the Windows libraries, unpacked once for both builds.
 WIN_SOURCES ?= build-win-sources
 
-.PHONY: run test bench fuzz deps build windows clean
+.PHONY: run test bench bench-windows fuzz deps build windows clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -49,6 +49,10 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench
 	@bash scripts/bench.sh build-bench
+
+# Under Wine: hotkey-to-file of a 1920x1080 PNG against the encoder alone.
+bench-windows: windows
+	@bash scripts/bench-windows.sh $(WIN64_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench $(WIN64_BUILD) $(WIN32_BUILD) $(WIN_SOURCES)
