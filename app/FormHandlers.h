@@ -15,6 +15,20 @@ struct TFormHandlers {
 };
 using THandlerRunner = std::function<void(const std::function<void()>&)>;
 
+// Runs one handler through the runner (or alone when there is none). Nothing escapes: the
+// runner shows every error itself, and should the box itself fail, the exception still
+// stops here rather than cross into the toolkit's own code.
+inline void RunGuarded(const THandlerRunner& runner, const std::function<void()>& handler) noexcept {
+  if (!handler) return;
+  try {
+    if (runner)
+      runner(handler);
+    else
+      handler();
+  } catch (...) {
+  }
+}
+
 // Every handler forwarded to the form.
 inline TFormHandlers HandlersOf(TfrmMain& form) {
   return {

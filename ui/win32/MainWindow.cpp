@@ -1,6 +1,5 @@
 #include "ui/win32/MainWindow.h"
 
-#include <exception>
 
 #include "platform/win32/WinText.h"
 #include "ui/win32/ControlIds.h"
@@ -207,18 +206,7 @@ int MainWindow::RunMessageLoop() {
   return static_cast<int>(message.wParam);
 }
 
-void MainWindow::Run(const std::function<void()>& handler) {
-  if (!handler) return;
-  try {
-    if (runner_)
-      runner_(handler);
-    else
-      handler();
-  } catch (...) {
-    // The runner shows every error itself; this only keeps an exception from crossing
-    // the window procedure should the box itself fail.
-  }
-}
+void MainWindow::Run(const std::function<void()>& handler) { app::RunGuarded(runner_, handler); }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
