@@ -1,6 +1,5 @@
 #include "ui/win32/MainWindow.h"
 
-
 #include "platform/win32/WinText.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Layout.h"
