@@ -49,6 +49,13 @@ std::string Trim(std::string text) {
 
 using WindowInfo = std::multimap<std::string, std::string>;
 
+// The probe's "control" lines.
+std::vector<std::string> Controls(const WindowInfo& info) {
+  std::vector<std::string> controls;
+  for (auto [it, end] = info.equal_range("control"); it != end; ++it) controls.push_back(it->second);
+  return controls;
+}
+
 // The first value of a probe line, "(none)" when there is no such line.
 std::string Field(const WindowInfo& info, const std::string& key) {
   const auto found = info.find(key);
@@ -59,6 +66,60 @@ std::string Field(const WindowInfo& info, const std::string& key) {
 std::string WindowsPath(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
   return "Z:" + path;
+}
+
+// The user whose folders the prefix holds.
+std::string UserName() {
+  const char* user = std::getenv("USER");
+  return user != nullptr && *user != '\0' ? user : Trim(xtest::Run("id -un"));
+}
+
+// Every control as the probe shows it at 96 dpi: id, class, parent's id, left, top, width,
+// height (in the parent), checked, text.
+std::vector<std::string> DesignedControls() {
+  return {
+      "100 Button 0 8 40 281 57 0 保存の方法",
+      "110 Button 0 16 54 265 19 1 デスクトップへ保存（ウィンドウの名前で）",
+      "111 Button 0 16 73 265 19 0 指定フォルダへ保存",
+      "200 Button 0 8 136 281 65 0 キャプチャ範囲",
+      "210 Button 0 16 150 265 15 1 アクティブなウィンドウ",
+      "211 Button 0 16 165 265 15 0 アクティブなウィンドウのクライアント",
+      "212 Button 0 16 180 265 15 0 デスクトップ全体",
+      "300 Static 0 0 287 296 37 0",
+      "301 Button 300 208 8 75 25 0 開始(&S)",
+      "302 Button 300 8 8 25 25 0 ?",
+      "400 Static 0 0 0 296 33 0",
+      "401 Static 400 8 10 52 12 0 ホットキー",
+      "402 Edit 400 248 7 32 20 0 W",
+      "403 Button 400 112 8 49 17 1 Shift",
+      "404 Button 400 72 8 41 17 1 Ctrl",
+      "405 Button 400 160 8 41 17 0 Alt",
+      "406 Button 400 200 8 41 17 0 Win",
+      "500 Button 0 8 208 281 73 0 保存形式",
+      "510 Button 0 16 222 265 13 1 BMP",
+      "511 Button 0 16 235 265 13 0 PNG",
+      "512 Button 0 16 248 265 13 0 GIF",
+      "513 Button 0 16 261 265 13 0 JPEG",
+      "600 Edit 0 8 104 257 20 0 C:\\users\\" + UserName() + "\\Desktop\\",
+      "601 Button 0 264 104 25 17 0 ...",
+  };
+}
+
+// The same at another DPI: every geometry field scaled as the window scales its design.
+std::vector<std::string> ScaledControls(int dpi) {
+  std::vector<std::string> scaled;
+  for (const std::string& line : DesignedControls()) {
+    std::istringstream in(line);
+    std::string id, kind, parent;
+    int g[4];
+    in >> id >> kind >> parent >> g[0] >> g[1] >> g[2] >> g[3];
+    std::string rest;
+    std::getline(in, rest);
+    std::string out = id + " " + kind + " " + parent;
+    for (int v : g) out += " " + std::to_string((v * dpi + 48) / 96);
+    scaled.push_back(out + rest);
+  }
+  return scaled;
 }
 
 // One Wine desktop for the whole suite: Wine's start-up is slow.
@@ -107,6 +168,15 @@ class WineDesktop {
   }
   void Click(int id) const { Probe("click " + std::to_string(id)); }
   void SetText(int id, const std::string& text) const { Probe("settext " + std::to_string(id) + " " + Quote(text)); }
+
+  // The DPI of programs started from now on (0: the system's default).
+  void SetDpi(int dpi) const {
+    const std::string key = Quote("HKCU\\Control Panel\\Desktop");
+    if (dpi == 0)
+      Shell(WINE " reg delete " + key + " /v LogPixels /f");
+    else
+      Shell(WINE " reg add " + key + " /v LogPixels /t REG_DWORD /d " + std::to_string(dpi) + " /f");
+  }
 
   bool ProgramMinimised() const { return Field(Info(), "iconic") == "1"; }
 
@@ -169,16 +239,8 @@ class WineDesktop {
       fs::remove(desktop_);
       fs::create_directories(desktop_);
     }
+    SetDpi(0);  // in case an earlier run stopped inside the DPI test
   }
-
- public:
-  // The user whose folders the prefix holds.
-  static std::string UserName() {
-    const char* user = std::getenv("USER");
-    return user != nullptr && *user != '\0' ? user : Trim(xtest::Run("id -un"));
-  }
-
- private:
 
   testsupport::TempDir home_;
   std::vector<std::string> env_;
@@ -218,36 +280,7 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
   EXPECT_EQ(one("client"), "296 324");
   EXPECT_EQ(one("style"), "caption=1 sysmenu=1 minimizebox=1 maximizebox=0 thickframe=0");
 
-  // id class parent left top width height checked text
-  const std::vector<std::string> controls = {
-      "100 Button 0 8 40 281 57 0 保存の方法",
-      "110 Button 0 16 54 265 19 1 デスクトップへ保存（ウィンドウの名前で）",
-      "111 Button 0 16 73 265 19 0 指定フォルダへ保存",
-      "200 Button 0 8 136 281 65 0 キャプチャ範囲",
-      "210 Button 0 16 150 265 15 1 アクティブなウィンドウ",
-      "211 Button 0 16 165 265 15 0 アクティブなウィンドウのクライアント",
-      "212 Button 0 16 180 265 15 0 デスクトップ全体",
-      "300 Static 0 0 287 296 37 0",
-      "301 Button 300 208 8 75 25 0 開始(&S)",
-      "302 Button 300 8 8 25 25 0 ?",
-      "400 Static 0 0 0 296 33 0",
-      "401 Static 400 8 10 52 12 0 ホットキー",
-      "402 Edit 400 248 7 32 20 0 W",
-      "403 Button 400 112 8 49 17 1 Shift",
-      "404 Button 400 72 8 41 17 1 Ctrl",
-      "405 Button 400 160 8 41 17 0 Alt",
-      "406 Button 400 200 8 41 17 0 Win",
-      "500 Button 0 8 208 281 73 0 保存形式",
-      "510 Button 0 16 222 265 13 1 BMP",
-      "511 Button 0 16 235 265 13 0 PNG",
-      "512 Button 0 16 248 265 13 0 GIF",
-      "513 Button 0 16 261 265 13 0 JPEG",
-      "600 Edit 0 8 104 257 20 0 C:\\users\\" + WineDesktop::UserName() + "\\Desktop\\",
-      "601 Button 0 264 104 25 17 0 ...",
-  };
-  std::vector<std::string> actual;
-  for (auto [it, end] = info.equal_range("control"); it != end; ++it) actual.push_back(it->second);
-  EXPECT_EQ(actual, controls);
+  EXPECT_EQ(Controls(info), DesignedControls());
 
   // radioSave, radioArea, Panel1 (btnStart, btnHelp), Panel2 (edtHot, chkShift, chkCtrl,
   // chkAlt, chkWin), radioFormat, edtDir, btnDir.
@@ -410,6 +443,25 @@ TEST_F(WineWindow, SecondInstanceIsRefusedTheHotkeySilently) {
   desktop_->Probe("ok", &status);
   EXPECT_NE(status, 0) << "an error box is open";
   second.reset();
+}
+
+// At 144 dpi the window is laid out from its design scaled by 1.5: client area and every
+// control. (A second instance: the first one is minimised by now.)
+TEST_F(WineWindow, LayoutScalesWithTheDpi) {
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  desktop_->SetDpi(144);
+  auto scaled = desktop_->StartProgram();
+  const bool started = xtest::WaitFor([&] { return desktop_->Probe("count") == "2"; });
+  desktop_->SetDpi(0);
+  ASSERT_TRUE(started) << "no second instance";
+  ASSERT_TRUE(xtest::WaitFor([&] { return !desktop_->ProgramMinimised(); }, 30s));
+
+  const WindowInfo info = desktop_->Info();
+  EXPECT_EQ(Field(info, "client"), "444 486");
+  EXPECT_EQ(Field(info, "window").substr(0, 8), "192 114 ");
+  EXPECT_EQ(Controls(info), ScaledControls(144));
+  scaled.reset();
 }
 
 }  // namespace

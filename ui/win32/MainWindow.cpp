@@ -97,7 +97,11 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
   window_ = CreateWindowExW(WindowExStyle, WindowClassName, WindowCaption, WindowStyle, WindowLeft, WindowTop,
                             outer.cx, outer.cy, nullptr, nullptr, instance, this);
   MakeControls();
-  Layout(WindowDpi(window_));
+  // Made at the design size; now sized for the monitor it is on.
+  const UINT dpi = WindowDpi(window_);
+  const SIZE scaled = OuterSize(dpi);
+  SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout(dpi);
 }
 
 MainWindow::~MainWindow() {
