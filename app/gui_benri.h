@@ -4,10 +4,13 @@
 // Windows; "/" in the comments below).
 #include <string>
 
-#include "app/PathDelimiters.h"
+#include "gfx/PathDelimiters.h"
 #include "app/ports/Shell.h"
 
 namespace app {
+
+using gfx::NameDelimiters;
+using gfx::PathDelimiter;
 
 // The special folder's path as the shell gives it (up to a zero byte), with "/" appended
 // when it does not end in one; an empty answer becomes "/".

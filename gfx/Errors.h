@@ -17,6 +17,7 @@ inline constexpr std::string_view InvalidPixelFormat = "ピクセル形式が無
 inline constexpr std::string_view InvalidBitmapSize = "ビットマップのサイズが無効です";
 inline constexpr std::string_view InvalidBitmap = "ビットマップ イメージが無効です";
 inline constexpr std::string_view InvalidPalette = "パレットが無効です";
+inline constexpr std::string_view InvalidSeek = "シーク位置が無効です";
 }  // namespace Msg
 
 // Root of every error this program raises: a message and nothing else.
@@ -61,13 +62,17 @@ class EReadError : public EStreamError {
   EReadError() : EStreamError(std::string(Msg::ReadError)) {}
 };
 // A file that could not be created: "ファイル "<path>". <system text> を作成できません".
+// errorCode is the system's (errno, or GetLastError on Windows); nameTaken tells that
+// exclusive creation found something at the name.
 class EFCreateError : public EStreamError {
  public:
-  EFCreateError(const std::string& path, int errorNumber);
-  int ErrorNumber() const { return errorNumber_; }
+  EFCreateError(const std::string& path, int errorCode, bool nameTaken = false);
+  int ErrorCode() const { return errorCode_; }
+  bool NameTaken() const { return nameTaken_; }
 
  private:
-  int errorNumber_;
+  int errorCode_;
+  bool nameTaken_;
 };
 // A file that could not be opened for reading.
 class EFOpenError : public EStreamError {
@@ -75,8 +80,11 @@ class EFOpenError : public EStreamError {
   EFOpenError(const std::string& path, const std::string& systemText);
 };
 
-// The system's error text for an errno value (strerror, thread-safe).
-std::string SystemErrorText(int errorNumber);
+// Messages are UTF-8 on every platform. These two are per platform (gfx/posix, gfx/win32):
+// the system's error text for one of its error codes, in the system's language;
+std::string SystemErrorText(int errorCode);
+// a path as a message quotes it (Windows paths are bytes of the ANSI code page).
+std::string PathForMessage(const std::string& path);
 
 // "Cannot assign" conversion error naming both classes.
 [[noreturn]] void RaiseAssignError(std::string_view sourceClass, std::string_view destClass);

@@ -1,11 +1,6 @@
 #include "gfx/Stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "gfx/Errors.h"
@@ -60,7 +55,7 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   if (origin == TSeekOrigin::soCurrent) base = static_cast<std::int64_t>(position_);
   if (origin == TSeekOrigin::soEnd) base = static_cast<std::int64_t>(bytes_.size());
   const std::int64_t target = base + offset;
-  if (target < 0) throw EStreamError("シーク位置が無効です");
+  if (target < 0) throw EStreamError(std::string(Msg::InvalidSeek));
   position_ = static_cast<std::size_t>(target);
   return target;
 }
@@ -80,73 +75,6 @@ void TMemoryStream::SetSize(std::int64_t newSize) {
 void TMemoryStream::Clear() {
   std::vector<std::uint8_t>().swap(bytes_);
   position_ = 0;
-}
-
-// ---- TFileStream ----
-
-TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) {
-  int flags = O_CLOEXEC;
-  switch (mode) {
-    case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case TFileMode::fmCreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
-    case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
-  }
-  do {
-    fd_ = ::open(path.c_str(), flags, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) {
-    const int err = errno;
-    if (mode == TFileMode::fmOpenRead) throw EFOpenError(path, SystemErrorText(err));
-    throw EFCreateError(path, err);
-  }
-}
-
-TFileStream::~TFileStream() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::size_t TFileStream::Write(const void* data, std::size_t count) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(fd_, p + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      lastWriteErrno_ = errno;
-      break;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
-
-std::size_t TFileStream::Read(void* data, std::size_t count) {
-  auto* p = static_cast<std::uint8_t*>(data);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd_, p + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
-
-std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
-  int whence = SEEK_SET;
-  if (origin == TSeekOrigin::soCurrent) whence = SEEK_CUR;
-  if (origin == TSeekOrigin::soEnd) whence = SEEK_END;
-  const off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
-  if (r < 0) throw EStreamError("シーク位置が無効です");
-  return static_cast<std::int64_t>(r);
-}
-
-void TFileStream::SetSize(std::int64_t newSize) {
-  if (::ftruncate(fd_, static_cast<off_t>(newSize)) != 0) throw EWriteError();
 }
 
 }  // namespace gfx

@@ -1,6 +1,6 @@
 #pragma once
-// Byte streams: the abstract TStream, a growable TMemoryStream and a TFileStream
-// over a POSIX file descriptor.
+// Byte streams: the abstract TStream, a growable TMemoryStream and a TFileStream over a
+// file of the system (its implementation is per platform: gfx/posix, gfx/win32).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -59,13 +59,15 @@ class TMemoryStream : public TStream {
 
 enum class TFileMode {
   fmCreate,           // create, or truncate an existing file; read and write
-  fmCreateExclusive,  // create a new file; fails with EEXIST if the name exists in any form
+  fmCreateExclusive,  // create a new file; fails (NameTaken) if the name exists in any form
   fmOpenRead,         // open an existing file for reading
 };
 
 class TFileStream : public TStream {
  public:
-  // Raises EFCreateError (create modes) or EFOpenError (read) with the system's text.
+  // Raises EFCreateError (create modes) or EFOpenError (read) with the system's text. In
+  // fmCreateExclusive a folder at path raises what creating a file over a folder raises;
+  // anything else there raises an error whose NameTaken() is true.
   TFileStream(const std::string& path, TFileMode mode);
   ~TFileStream() override;
 
@@ -75,14 +77,18 @@ class TFileStream : public TStream {
   void SetSize(std::int64_t newSize) override;
 
   const std::string& FileName() const { return path_; }
-  int Handle() const { return fd_; }
-  // errno of the last short write (0 when none): lets callers tell a full disk apart.
-  int LastWriteErrno() const { return lastWriteErrno_; }
+  // The system's error code of the last short write (0 when none): tells a full disk apart.
+  int LastWriteError() const { return lastWriteError_; }
+  // Closes the file and removes it, but only while its name still leads to this very
+  // file: one that someone else put in its place stays.
+  void Discard();
 
  private:
+  void Close();
+
   std::string path_;
-  int fd_ = -1;
-  int lastWriteErrno_ = 0;
+  std::intptr_t handle_ = -1;  // the file descriptor or the Windows handle; -1 when closed
+  int lastWriteError_ = 0;
 };
 
 }  // namespace gfx

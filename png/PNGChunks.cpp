@@ -1,23 +1,26 @@
 #include "png/PNGChunks.h"
 
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 #include "gfx/Bytes.h"
 
 namespace png {
 
 TPNGTime CurrentUTCTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
+  // The system clock counts UTC; calendar arithmetic in chrono is the same on every platform.
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  const auto today = floor<days>(now);
+  const year_month_day date{today};
+  const hh_mm_ss time{now - today};
   TPNGTime t;
-  t.Year = static_cast<std::uint16_t>(utc.tm_year + 1900);
-  t.Month = static_cast<std::uint8_t>(utc.tm_mon + 1);
-  t.Day = static_cast<std::uint8_t>(utc.tm_mday);
-  t.Hour = static_cast<std::uint8_t>(utc.tm_hour);
-  t.Minute = static_cast<std::uint8_t>(utc.tm_min);
-  t.Second = static_cast<std::uint8_t>(utc.tm_sec);
+  t.Year = static_cast<std::uint16_t>(static_cast<int>(date.year()));
+  t.Month = static_cast<std::uint8_t>(static_cast<unsigned>(date.month()));
+  t.Day = static_cast<std::uint8_t>(static_cast<unsigned>(date.day()));
+  t.Hour = static_cast<std::uint8_t>(time.hours().count());
+  t.Minute = static_cast<std::uint8_t>(time.minutes().count());
+  t.Second = static_cast<std::uint8_t>(time.seconds().count());
   return t;
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "gfx/Errors.h"
-#include "platform/win32/WinText.h"
 
 namespace win32 {
 namespace {
@@ -47,7 +46,7 @@ MaskedBitmapInfo SectionInfo(const gfx::TBitmap& bitmap) {
 }
 
 [[noreturn]] void RaiseOutOfResources() {
-  const std::string text = SystemErrorText(GetLastError());
+  const std::string text = gfx::SystemErrorText(static_cast<int>(GetLastError()));
   if (text.empty()) throw gfx::EOutOfResources();
   throw gfx::EOutOfResources(text);
 }

@@ -5,12 +5,12 @@
 namespace win32 {
 namespace {
 
-std::wstring ToWide(unsigned codePage, DWORD flags, std::string_view text) {
+std::wstring ToWide(unsigned codePage, std::string_view text) {
   if (text.empty()) return {};
-  const int length = MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (length <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
 }
 
@@ -24,21 +24,12 @@ std::string FromWide(unsigned codePage, std::wstring_view wide) {
   return text;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                             static_cast<int>(text.size()), nullptr, 0) > 0;
-}
-
 }  // namespace
 
-std::wstring WideFromUtf8(std::string_view utf8) { return ToWide(CP_UTF8, 0, utf8); }
-std::wstring WideFromAnsi(std::string_view ansi) { return ToWide(CP_ACP, 0, ansi); }
+std::wstring WideFromUtf8(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }
+std::wstring WideFromAnsi(std::string_view ansi) { return ToWide(CP_ACP, ansi); }
 std::string AnsiFromWide(std::wstring_view wide) { return FromWide(CP_ACP, wide); }
 std::string Utf8FromWide(std::wstring_view wide) { return FromWide(CP_UTF8, wide); }
-
-std::wstring WideFromMessage(std::string_view message) {
-  return IsValidUtf8(message) ? WideFromUtf8(message) : WideFromAnsi(message);
-}
 
 app::TCodePage CodePageRules(unsigned codePage) {
   switch (codePage) {
@@ -49,16 +40,5 @@ app::TCodePage CodePageRules(unsigned codePage) {
 }
 
 app::TCodePage SystemCodePageRules() { return CodePageRules(GetACP()); }
-
-std::string SystemErrorText(unsigned long errorCode) {
-  char* buffer = nullptr;
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, errorCode, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text(buffer != nullptr ? buffer : "", length);
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return text;
-}
 
 }  // namespace win32

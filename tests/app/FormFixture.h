@@ -9,6 +9,7 @@
 
 #include "app/MainForm.h"
 #include "tests/support/FakePorts.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 struct FormFixture : ::testing::Test {
@@ -35,11 +36,7 @@ struct FormFixture : ::testing::Test {
 
   // The names in a folder (the desktop folder by default), sorted.
   std::vector<std::string> Files(const std::string& folder = {}) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? desktopDir.Path() : folder))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return testsupport::FileNames(folder.empty() ? desktopDir.Path() : folder);
   }
   std::string Desktop(const std::string& name) const { return desktopDir.File(name); }
 };

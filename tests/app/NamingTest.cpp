@@ -1,11 +1,7 @@
 // The second half of a press: the numbered name, the existence test and the save.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
 
 #include "app/CaptureFile.h"
@@ -13,6 +9,7 @@
 #include "gfx/Errors.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/Platform.h"
 
 using namespace app;
 using Names = std::vector<std::string>;
@@ -61,7 +58,7 @@ TEST_F(NamingTest, FolderMethodUsesTheFolderTextAsTyped) {
 
   // Without the final separator the names start with the folder's last component,
   // in the folder above it.
-  ASSERT_EQ(::mkdir(Desktop("shots").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(Desktop("shots")));
   view.dir = Desktop("shots");
   view.format = ofBMP;
   Press();
@@ -84,6 +81,8 @@ TEST_F(NamingTest, TitlesInTheFileName) {
       {TCodePage::cpShiftJIS, "\x95/x", "1-x.bmp"},
   };
   for (const Case& c : cases) {
+    // On Windows the file system reads the name in the ANSI code page: 0x5C alone is "\".
+    if (c.codePage == TCodePage::cpShiftJIS && !testsupport::FileNamesKeepShiftJIS()) continue;
     testsupport::TempDir folder;
     shell.specialFolders[CSIDL_DESKTOPDIRECTORY] = folder.Path();
     form.SetCodePage(c.codePage);
@@ -94,6 +93,8 @@ TEST_F(NamingTest, TitlesInTheFileName) {
 }
 
 TEST_F(NamingTest, LongTitleIsShortenedSoTheNameFits) {
+  if (testsupport::OnWindows)
+    GTEST_SKIP() << "the 255-byte name is a POSIX limit; Windows' A functions limit the whole path (MAX_PATH)";
   std::string title = "a";
   while (title.size() < 1023) title += "長";
   desktop.titles[OtherWindow] = title;
@@ -106,22 +107,22 @@ TEST_F(NamingTest, LongTitleIsShortenedSoTheNameFits) {
 }
 
 TEST_F(NamingTest, FolderOfTheCandidatesNameFailsWithTheCreationMessage) {
-  ASSERT_EQ(::mkdir(Desktop("1-Other.bmp").c_str(), 0755), 0);
+  std::filesystem::create_directory(Desktop("1-Other.bmp"));
   try {
     Press();
     FAIL() << "no error";
   } catch (const gfx::EFCreateError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "ファイル \"" + Desktop("1-Other.bmp") + "\". Is a directory を作成できません");
+    EXPECT_EQ(std::string(error.what()), "ファイル \"" + Desktop("1-Other.bmp") + "\". " + testsupport::FolderInTheWayText() + " を作成できません");
   }
   EXPECT_EQ(Files(), Names{"1-Other.bmp"}) << "no other number is tried";
 }
 
 TEST_F(NamingTest, LinksAreTakenNamesAndAreNeverFollowed) {
+  if (testsupport::OnWindows) GTEST_SKIP() << "symbolic links are POSIX tests; Windows has its reparse-point test";
   Touch(Desktop("target"), "kept");
-  ASSERT_EQ(::symlink(Desktop("target").c_str(), Desktop("1-Other.bmp").c_str()), 0);
-  ASSERT_EQ(::symlink(Desktop("nowhere").c_str(), Desktop("2-Other.bmp").c_str()), 0);
-  ASSERT_EQ(::symlink(desktopDir.Path().c_str(), Desktop("3-Other.bmp").c_str()), 0);
+  std::filesystem::create_symlink(Desktop("target"), Desktop("1-Other.bmp"));
+  std::filesystem::create_symlink(Desktop("nowhere"), Desktop("2-Other.bmp"));
+  std::filesystem::create_directory_symlink(desktopDir.Path(), Desktop("3-Other.bmp"));
   Press();
   EXPECT_EQ(Files(), (Names{"1-Other.bmp", "2-Other.bmp", "3-Other.bmp", "4-Other.bmp", "target"}));
   EXPECT_EQ(Content(Desktop("target")), "kept");
@@ -134,11 +135,13 @@ TEST(SaveBitmapAsNewFile, NameTakenInTheMeantimeIsLeftAlone) {
   testsupport::TempDir dir;
   auto bitmap = testsupport::NewPatternBitmap(3, 2, gfx::pf32bit);
   Touch(dir.File("file.bmp"), "theirs");
-  ASSERT_EQ(::symlink(dir.File("victim").c_str(), dir.File("dangling.bmp").c_str()), 0);
   EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, output::ofBMP, dir.File("file.bmp")), TNewFileResult::nfNameTaken);
-  EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, output::ofBMP, dir.File("dangling.bmp")), TNewFileResult::nfNameTaken);
   EXPECT_EQ(Content(dir.File("file.bmp")), "theirs");
-  EXPECT_FALSE(std::filesystem::exists(dir.File("victim")));
+  if (!testsupport::OnWindows) {  // links are made by POSIX tests
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("dangling.bmp"));
+    EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, output::ofBMP, dir.File("dangling.bmp")), TNewFileResult::nfNameTaken);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("victim")));
+  }
 
   EXPECT_EQ(SaveBitmapAsNewFile(*bitmap, output::ofBMP, dir.File("new.bmp")), TNewFileResult::nfSaved);
   gfx::TBitmap back;
@@ -166,21 +169,16 @@ TEST_F(NamingTest, EncoderFailureRemovesOnlyTheFileThisPressCreated) {
 }
 
 TEST_F(NamingTest, DiskFailureRemovesThePartialFile) {
-  // A file-size limit makes the write fail as a full disk would.
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 60;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  if (!testsupport::FileSizeLimit::Supported()) GTEST_SKIP() << "no file-size limit to fake a full disk with";
   std::string message;
-  try {
-    Press();  // a 4 x 3 BMP needs 90 bytes
-  } catch (const gfx::Exception& error) {
-    message = error.what();
+  {
+    testsupport::FileSizeLimit limit(60);
+    try {
+      Press();  // a 4 x 3 BMP needs 90 bytes
+    } catch (const gfx::Exception& error) {
+      message = error.what();
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(message, "ストリーム書き込みエラー");
   EXPECT_TRUE(Files().empty());
 }

@@ -7,6 +7,7 @@
 #include "app/gui_benri.h"
 #include "gfx/Errors.h"
 #include "tests/app/FormFixture.h"
+#include "tests/support/Platform.h"
 
 using namespace app;
 
@@ -116,7 +117,7 @@ TEST_F(ErrorPath, MissingFolderIsShownAndThePressesGoOn) {
   ASSERT_EQ(view.errorBoxes.size(), 1u);
   EXPECT_EQ(view.errorBoxes[0].caption, "vantora");
   EXPECT_EQ(view.errorBoxes[0].message,
-            "ファイル \"" + desktopDir.File("missing/1-.bmp") + "\". No such file or directory を作成できません.");
+            "ファイル \"" + desktopDir.File("missing/1-.bmp") + "\". " + testsupport::MissingFolderText() + " を作成できません.");
 
   view.dir = desktopDir.Path() + "/";
   press();

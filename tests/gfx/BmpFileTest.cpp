@@ -8,6 +8,7 @@
 #include "gfx/Stream.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Platform.h"
 
 using namespace gfx;
 
@@ -97,7 +98,7 @@ TEST(BmpSave, EmptyBitmapGivesAZeroByteFile) {
   }
 }
 
-TEST(BmpSave, RedAndBlueRoundTripThroughOursAndNetpbm) {
+TEST(BmpSave, RedAndBlueRoundTripThroughOursAndTheSystemsDecoder) {
   // Red top-left, blue bottom-right, odd width: a swapped channel or flipped row shows at once.
   TBitmap b;
   b.SetPixelFormat(pf24bit);
@@ -116,7 +117,7 @@ TEST(BmpSave, RedAndBlueRoundTripThroughOursAndNetpbm) {
   ours.LoadFromFile(dir.File("rb.bmp"));
   EXPECT_EQ(testsupport::ToRGB(ours).pixels, testsupport::ToRGB(b).pixels);
 
-  const auto theirs = testsupport::DecodeBMPWithNetpbm(dir.File("rb.bmp"));
+  const auto theirs = testsupport::DecodeBMPWithSystemTool(dir.File("rb.bmp"));
   ASSERT_EQ(theirs.width, 3);
   ASSERT_EQ(theirs.height, 2);
   EXPECT_EQ(theirs.pixels, testsupport::ToRGB(b).pixels);
@@ -227,6 +228,6 @@ TEST(BmpFile, CreationFailureNamesThePath) {
     b.SaveToFile(path);
     FAIL() << "no error";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "ファイル \"" + path + "\". No such file or directory を作成できません");
+    EXPECT_EQ(std::string(e.what()), "ファイル \"" + path + "\". " + testsupport::MissingFolderText() + " を作成できません");
   }
 }

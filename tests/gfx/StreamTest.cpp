@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/Platform.h"
 #include "tests/support/ShortStream.h"
 #include "tests/support/TempDir.h"
 
@@ -53,18 +53,40 @@ TEST(Stream, FileCreateTruncatesAndExclusiveRefusesAnyExistingName) {
     f.WriteBuffer("x", 1);
   }
   EXPECT_EQ(testsupport::ReadFile(path).size(), 1u);
-  // Exclusive creation: a file, a dangling link and a folder are all "taken".
-  ASSERT_EQ(::symlink(dir.File("nowhere").c_str(), dir.File("link").c_str()), 0);
-  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
-  for (const char* name : {"a.bin", "link", "folder"}) {
+  // Exclusive creation: a file and a dangling link take the name; a folder refuses the file
+  // as creating over it refuses it.
+  std::vector<std::string> taken = {"a.bin"};
+  if (!testsupport::OnWindows) {  // links are made by POSIX tests; Windows has reparse points
+    std::filesystem::create_symlink(dir.File("nowhere"), dir.File("link"));
+    taken.push_back("link");
+  }
+  for (const std::string& name : taken) {
     try {
       TFileStream f(dir.File(name), TFileMode::fmCreateExclusive);
       ADD_FAILURE() << name << " was opened";
     } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.ErrorNumber(), EEXIST) << name;
+      EXPECT_TRUE(e.NameTaken()) << name;
     }
   }
-  EXPECT_EQ(::access(dir.File("nowhere").c_str(), F_OK), -1) << "the link's target was not created";
+  EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere"))) << "the link's target was not created";
+
+  std::filesystem::create_directory(dir.File("folder"));
+  std::string overFolder;
+  try {
+    TFileStream f(dir.File("folder"), TFileMode::fmCreate);
+  } catch (const EFCreateError& e) {
+    EXPECT_FALSE(e.NameTaken());
+    overFolder = e.what();
+  }
+  EXPECT_TRUE(overFolder.starts_with("ファイル \"" + dir.File("folder") + "\". ")) << overFolder;
+  EXPECT_TRUE(overFolder.ends_with(" を作成できません")) << overFolder;
+  try {
+    TFileStream f(dir.File("folder"), TFileMode::fmCreateExclusive);
+    ADD_FAILURE() << "the folder was opened";
+  } catch (const EFCreateError& e) {
+    EXPECT_FALSE(e.NameTaken());
+    EXPECT_EQ(e.what(), overFolder);
+  }
   TFileStream fresh(dir.File("new.bin"), TFileMode::fmCreateExclusive);
   EXPECT_EQ(fresh.Size(), 0);
 }

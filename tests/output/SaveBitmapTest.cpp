@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
 
 #include "output/SaveBitmap.h"
 #include "gfx/Errors.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Platform.h"
 
 using namespace gfx;
 
@@ -36,7 +37,7 @@ TEST(SaveBitmap, UnknownExtensionWritesNothing) {
   testsupport::TempDir dir;
   auto b = testsupport::NewPatternBitmap(2, 2, pf32bit);
   output::SaveBitmap(*b, dir.File("a.tiff"));
-  EXPECT_EQ(::access(dir.File("a.tiff").c_str(), F_OK), -1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("a.tiff")));
   EXPECT_EQ(b->PixelFormat(), pf24bit) << "the conversion comes before the format is looked at";
 }
 
@@ -57,6 +58,6 @@ TEST(SaveBitmap, MissingFolderGivesTheFileCreationMessage) {
     output::SaveBitmap(*b, path);
     FAIL() << "no error";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "ファイル \"/no-such-vantora-folder/1-.jpg\". No such file or directory を作成できません");
+    EXPECT_EQ(std::string(e.what()), "ファイル \"/no-such-vantora-folder/1-.jpg\". " + testsupport::MissingFolderText() + " を作成できません");
   }
 }

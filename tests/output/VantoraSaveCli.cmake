@@ -1,4 +1,7 @@
 # Drives vantora-save from outside: usage, success, and one-line errors with a non-zero status.
+string(REPLACE "|" ";" RUNNER "${RUNNER}")
+set(TOOL ${RUNNER} ${TOOL})
+set(SAMPLE ${RUNNER} ${SAMPLE})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -45,7 +48,12 @@ if(EXISTS ${WORK}/x.tiff)
   message(FATAL_ERROR "an unknown format wrote a file")
 endif()
 expect_run(1 ${TOOL} ${WORK}/sample.bmp ${WORK}/no-folder/x.bmp)
-if(NOT last_stderr STREQUAL "ファイル \"${WORK}/no-folder/x.bmp\". No such file or directory を作成できません\n")
+# The system's text in the middle is the platform's own; Windows ends lines in CR LF.
+set(system_text "No such file or directory")
+if(WINDOWS)
+  set(system_text "[^\n]+")
+endif()
+if(NOT last_stderr MATCHES "^ファイル \"${WORK}/no-folder/x.bmp\". ${system_text} を作成できません\r?\n$")
   message(FATAL_ERROR "unexpected message: ${last_stderr}")
 endif()
 file(WRITE ${WORK}/broken.bmp "BMxxxx")

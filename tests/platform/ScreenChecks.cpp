@@ -39,7 +39,7 @@ std::optional<RGBImage> WaitDecoded(const std::string& path, Format format) {
         if (!fs::exists(path)) return false;
         try {
           switch (format) {
-            case Format::BMP: image = testsupport::DecodeBMPWithNetpbm(path); break;
+            case Format::BMP: image = testsupport::DecodeBMPWithSystemTool(path); break;
             case Format::PNG: image = testsupport::DecodePNG(testsupport::ReadFile(path)); break;
             case Format::JPEG: image = testsupport::DecodeJPEG(testsupport::ReadFile(path)); break;
             case Format::GIF: {

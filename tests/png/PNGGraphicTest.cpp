@@ -39,8 +39,7 @@ TEST(PNGGraphic, Defaults) {
   EXPECT_TRUE(g.Empty());
   EXPECT_TRUE(g.AlphaMask().Empty());
   // The creation time, from the UTC clock.
-  std::tm utc{};
-  gmtime_r(&before, &utc);
+  const std::tm utc = *std::gmtime(&before);
   EXPECT_EQ(g.ImageTime.Year, utc.tm_year + 1900);
   EXPECT_EQ(g.ImageTime.Month, utc.tm_mon + 1);
   EXPECT_EQ(g.ImageTime.Day, utc.tm_mday);

@@ -36,8 +36,7 @@ bool Has(const std::vector<Chunk>& chunks, const std::string& type) { return png
 
 Bytes TimeNow() {
   const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  gmtime_r(&now, &t);
+  const std::tm t = *std::gmtime(&now);
   const int year = t.tm_year + 1900;
   return {static_cast<std::uint8_t>(year >> 8), static_cast<std::uint8_t>(year), static_cast<std::uint8_t>(t.tm_mon + 1),
           static_cast<std::uint8_t>(t.tm_mday), static_cast<std::uint8_t>(t.tm_hour), static_cast<std::uint8_t>(t.tm_min),

@@ -1,5 +1,5 @@
 #pragma once
-// Decoders nobody here wrote (libpng, libjpeg, giflib, netpbm), for checking our files.
+// Decoders nobody here wrote (libpng, libjpeg, giflib, the system's BMP reader), for checking our files.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,8 +33,9 @@ struct GIFImage {
 // giflib (DGifSlurp).
 GIFImage DecodeGIF(std::span<const std::uint8_t> file);
 
-// netpbm's bmptopnm, read back as RGB.
-RGBImage DecodeBMPWithNetpbm(const std::string& path);
+// The system's own BMP decoder, read back as RGB: netpbm's bmptopnm on Linux, LoadImage on
+// Windows (per platform: tests/support/posix, tests/support/win32).
+RGBImage DecodeBMPWithSystemTool(const std::string& path);
 
 // A bitmap's pixels as RGB rows from the top (through our own 24-bit conversion of a copy).
 RGBImage ToRGB(const gfx::TBitmap& bitmap);

@@ -314,7 +314,8 @@ void MainWindow::Minimize() { ShowWindow(window_, SW_MINIMIZE); }
 void MainWindow::ShowErrorBox(const std::string& caption, const std::string& message) {
   // Task-modal with no owner: it shows even while the window is minimised, and its
   // message loop goes on dispatching the window's hotkey messages.
-  MessageBoxW(nullptr, win32::WideFromMessage(message).c_str(), win32::WideFromMessage(caption).c_str(),
+  // Messages are UTF-8; the caption is the program's file name, in ANSI bytes.
+  MessageBoxW(nullptr, win32::WideFromUtf8(message).c_str(), win32::WideFromAnsi(caption).c_str(),
               MB_OK | MB_ICONSTOP | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 

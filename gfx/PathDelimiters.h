@@ -3,7 +3,7 @@
 // after which a file's own name begins.
 #include <string_view>
 
-namespace app {
+namespace gfx {
 
 #ifdef _WIN32
 inline constexpr char PathDelimiter = '\\';
@@ -13,4 +13,4 @@ inline constexpr char PathDelimiter = '/';
 inline constexpr std::string_view NameDelimiters = "/";
 #endif
 
-}  // namespace app
+}  // namespace gfx

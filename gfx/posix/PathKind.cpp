@@ -1,0 +1,13 @@
+#include "gfx/PathKind.h"
+
+#include <sys/stat.h>
+
+namespace gfx {
+
+TPathKind PathKindOf(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return TPathKind::pkNone;
+  return S_ISDIR(info.st_mode) ? TPathKind::pkFolder : TPathKind::pkOther;
+}
+
+}  // namespace gfx

@@ -1,0 +1,119 @@
+// TFileStream over a Windows file handle (the A functions: paths in the ANSI code page).
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+
+#include "gfx/Errors.h"
+#include "gfx/PathKind.h"
+#include "gfx/Stream.h"
+
+namespace gfx {
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// One call moves at most this much; larger counts loop.
+constexpr std::size_t MaxChunk = 1u << 30;
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) {
+  // Created files are opened for reading and writing with no sharing.
+  DWORD access = GENERIC_READ | GENERIC_WRITE;
+  DWORD share = 0;
+  DWORD disposition = CREATE_ALWAYS;
+  switch (mode) {
+    case TFileMode::fmCreate: break;
+    case TFileMode::fmCreateExclusive:
+      access |= DELETE;  // Discard removes the file through this very handle
+      disposition = CREATE_NEW;
+      break;
+    case TFileMode::fmOpenRead:
+      access = GENERIC_READ;
+      share = FILE_SHARE_READ;
+      disposition = OPEN_EXISTING;
+      break;
+  }
+  const HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const int err = static_cast<int>(GetLastError());
+    if (mode == TFileMode::fmOpenRead) throw EFOpenError(path, SystemErrorText(err));
+    if (mode == TFileMode::fmCreateExclusive) {
+      // A folder refuses a file as CREATE_ALWAYS reports it: access denied.
+      if (PathKindOf(path) == TPathKind::pkFolder) throw EFCreateError(path, ERROR_ACCESS_DENIED);
+      if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) throw EFCreateError(path, err, true);
+    }
+    throw EFCreateError(path, err);
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+}
+
+TFileStream::~TFileStream() { Close(); }
+
+void TFileStream::Close() {
+  if (handle_ != -1) CloseHandle(AsHandle(handle_));
+  handle_ = -1;
+}
+
+// Marking the open handle for deletion removes exactly this file, whatever its name leads
+// to by now; it needs the DELETE access that fmCreateExclusive asks for.
+void TFileStream::Discard() {
+  if (handle_ == -1) return;
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  SetFileInformationByHandle(AsHandle(handle_), FileDispositionInfo, &disposition, sizeof disposition);
+  Close();
+}
+
+std::size_t TFileStream::Write(const void* data, std::size_t count) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min(count - done, MaxChunk));
+    if (!WriteFile(AsHandle(handle_), p + done, chunk, &written, nullptr)) {
+      lastWriteError_ = static_cast<int>(GetLastError());
+      break;
+    }
+    if (written == 0) break;
+    done += written;
+  }
+  return done;
+}
+
+std::size_t TFileStream::Read(void* data, std::size_t count) {
+  auto* p = static_cast<std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD read = 0;
+    const auto chunk = static_cast<DWORD>(std::min(count - done, MaxChunk));
+    if (!ReadFile(AsHandle(handle_), p + done, chunk, &read, nullptr) || read == 0) break;
+    done += read;
+  }
+  return done;
+}
+
+std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+  DWORD method = FILE_BEGIN;
+  if (origin == TSeekOrigin::soCurrent) method = FILE_CURRENT;
+  if (origin == TSeekOrigin::soEnd) method = FILE_END;
+  LARGE_INTEGER distance{};
+  distance.QuadPart = offset;
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(AsHandle(handle_), distance, &position, method)) throw EStreamError(std::string(Msg::InvalidSeek));
+  return position.QuadPart;
+}
+
+// Like ftruncate: the size changes, the position stays.
+void TFileStream::SetSize(std::int64_t newSize) {
+  const std::int64_t here = Seek(0, TSeekOrigin::soCurrent);
+  LARGE_INTEGER end{};
+  end.QuadPart = newSize;
+  const bool ok = newSize >= 0 && SetFilePointerEx(AsHandle(handle_), end, nullptr, FILE_BEGIN) &&
+                  SetEndOfFile(AsHandle(handle_));
+  Seek(here, TSeekOrigin::soBeginning);
+  if (!ok) throw EWriteError();
+}
+
+}  // namespace gfx
