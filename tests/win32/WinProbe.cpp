@@ -128,7 +128,7 @@ int ShowWindowInfo(HWND main) {
   HWND first = GetNextDlgTabItem(main, nullptr, FALSE);
   std::string order = "tab";
   for (HWND item = first; item != nullptr;) {
-    order += " " + std::to_string(GetDlgCtrlID(item));
+    order.append(" ").append(std::to_string(GetDlgCtrlID(item)));
     item = GetNextDlgTabItem(main, item, FALSE);
     if (item == first || order.size() > 400) break;
   }
