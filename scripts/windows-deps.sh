@@ -49,7 +49,7 @@ cmake_install() {
     { cat "$work/$name.log" >&2; exit 1; }
   cmake --build "$work/$name" --target install >>"$work/$name.log" 2>&1 ||
     { tail -n 40 "$work/$name.log" >&2; exit 1; }
-  echo "windows-deps: $name built in $((SECONDS - start)) s"
+  echo "windows-deps: $name built in $((SECONDS - start)) s" >&2
 }
 
 jpeg=$(fetch libjpeg-turbo)
