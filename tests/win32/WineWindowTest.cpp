@@ -125,8 +125,8 @@ std::vector<std::string> ScaledControls(int dpi) {
 // One Wine desktop for the whole suite: Wine's start-up is slow.
 class WineDesktop {
  public:
-  WineDesktop() {
-    server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, 24, true});
+  explicit WineDesktop(int depth = 24) {
+    server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, depth, true});
     env_ = {"DISPLAY=" + server_->Display(), "HOME=" + home_.Path(), "WINEPREFIX=" WINE_PREFIX,
             "WINEDEBUG=-all", "LANG=ja_JP.UTF-8", "LC_ALL=ja_JP.UTF-8"};
     Shell(WINESERVER " -k");  // a server left from an earlier run talks to another display
@@ -462,6 +462,39 @@ TEST_F(WineWindow, LayoutScalesWithTheDpi) {
   EXPECT_EQ(Field(info, "window").substr(0, 8), "192 114 ");
   EXPECT_EQ(Controls(info), ScaledControls(144));
   scaled.reset();
+}
+
+// On a 16-bit screen the capture goes through a bitmap of the screen's 5-6-5 layout and
+// still shows the test window's colours, within what 5 and 6 bits keep of them (the
+// pattern's levels come back at most 4 off; swapped masks would be far off).
+class WineWindow16 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { desktop_ = new WineDesktop(16); }
+  static void TearDownTestSuite() {
+    delete desktop_;
+    desktop_ = nullptr;
+  }
+  static WineDesktop* desktop_;
+};
+WineDesktop* WineWindow16::desktop_ = nullptr;
+
+TEST_F(WineWindow16, ClientCaptureKeepsTheWindowsColours) {
+  const std::string folder = desktop_->CleanDesktopFolder();
+  desktop_->Click(ui::idRadioAreaItem0 + 1);
+  desktop_->Click(ui::idBtnStart);
+  desktop_->PressHotkeyOverTestWindow();
+  const auto image = xtest::WaitDecoded(folder + "1-" + NameTitle + ".bmp", Format::BMP);
+  ASSERT_TRUE(image);
+  const Rect client = desktop_->TestWindowRects().second;
+  ASSERT_EQ(image->width, client.width);
+  ASSERT_EQ(image->height, client.height);
+  for (int y = 0; y < TestHeight; ++y)
+    for (int x = 0; x < TestWidth; ++x) {
+      const xtest::RGB want = xtest::PatternColor(x, y, TestWidth, TestHeight);
+      const std::uint8_t* got = image->At(x, y);
+      ASSERT_LE(std::max({std::abs(got[0] - want.r), std::abs(got[1] - want.g), std::abs(got[2] - want.b)}), 4)
+          << "at " << x << "," << y << " got " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]);
+    }
 }
 
 }  // namespace
