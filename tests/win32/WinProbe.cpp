@@ -61,27 +61,44 @@ HWND MainWindow() {
   return windows.empty() ? nullptr : windows.front();
 }
 
+// Enum callbacks are plain WINAPI functions: a lambda does not convert to one on 32-bit
+// Windows, where WINAPI is __stdcall.
+struct Search {
+  int id;
+  HWND* found;
+};
+BOOL CALLBACK MatchId(HWND child, LPARAM data) {
+  auto* s = reinterpret_cast<Search*>(data);
+  if (GetDlgCtrlID(child) != s->id) return TRUE;
+  *s->found = child;
+  return FALSE;
+}
+
 HWND Control(HWND main, int id) {
   HWND found = nullptr;
-  struct Search {
-    int id;
-    HWND* found;
-  } search{id, &found};
-  EnumChildWindows(
-      main,
-      [](HWND child, LPARAM data) {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        *s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  Search search{id, &found};
+  EnumChildWindows(main, &MatchId, reinterpret_cast<LPARAM>(&search));
   return found;
 }
 
 std::string Rect(const RECT& r) {
   return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
          std::to_string(r.bottom);
+}
+
+// Every control: id, class, parent's id (0: the window), geometry in the parent, checked, text.
+BOOL CALLBACK PrintControl(HWND child, LPARAM) {
+  HWND parent = GetParent(child);
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  const int checked = static_cast<int>(SendMessageW(child, BM_GETCHECK, 0, 0)) == BST_CHECKED &&
+                      ClassOf(child) == L"Button";
+  Print("control " + std::to_string(GetDlgCtrlID(child)) + " " + win32::Utf8FromWide(ClassOf(child)) + " " +
+        std::to_string(GetDlgCtrlID(parent)) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
+        " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + " " +
+        std::to_string(checked) + " " + win32::Utf8FromWide(TextOf(child)));
+  return TRUE;
 }
 
 int ShowWindowInfo(HWND main) {
@@ -106,23 +123,7 @@ int ShowWindowInfo(HWND main) {
   Print("btnface " + std::to_string(GetRValue(face)) + " " + std::to_string(GetGValue(face)) + " " +
         std::to_string(GetBValue(face)));
 
-  // Every control: id, class, parent's id (0: the window), geometry in the parent, checked, text.
-  EnumChildWindows(
-      main,
-      [](HWND child, LPARAM) {
-        HWND parent = GetParent(child);
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-        const int checked = static_cast<int>(SendMessageW(child, BM_GETCHECK, 0, 0)) == BST_CHECKED &&
-                            ClassOf(child) == L"Button";
-        Print("control " + std::to_string(GetDlgCtrlID(child)) + " " + win32::Utf8FromWide(ClassOf(child)) + " " +
-              std::to_string(GetDlgCtrlID(parent)) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
-              " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + " " +
-              std::to_string(checked) + " " + win32::Utf8FromWide(TextOf(child)));
-        return TRUE;
-      },
-      0);
+  EnumChildWindows(main, &PrintControl, 0);
 
   // The dialog manager's tab order, from the first tab stop round to it again.
   HWND first = GetNextDlgTabItem(main, nullptr, FALSE);

@@ -66,6 +66,13 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
+// Callbacks of the Enum functions are plain WINAPI functions (a lambda does not convert
+// to one on 32-bit Windows, where WINAPI is __stdcall).
+BOOL CALLBACK SetFontOf(HWND control, LPARAM font) {
+  SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  return TRUE;
+}
+
 bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 std::wstring TextOf(HWND control) {
@@ -175,13 +182,7 @@ void MainWindow::ApplyFont(UINT dpi) {
   HFONT font = CreateFontW(Scale(FontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            FontFace);
-  EnumChildWindows(
-      window_,
-      [](HWND control, LPARAM font) {
-        SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(font));
+  EnumChildWindows(window_, &SetFontOf, reinterpret_cast<LPARAM>(font));
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
