@@ -1,26 +1,40 @@
 # The two commands: `make run` starts the program, `make test` runs every test.
-# Both install the Debian packages they need first (scripts/install-deps.sh).
+# Both install the Debian packages they need first (scripts/install-deps.sh): `make run`
+# only what building and running takes, `make test` the test tools as well.
+# `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make package` (a .deb) and
+# `make windows` (the 64- and 32-bit Windows programs, cross-built).
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+PREFIX ?= /usr/local
 WIN64_BUILD ?= build-win64
 WIN32_BUILD ?= build-win32
 # Debian source packages of the Windows libraries, unpacked once for both builds.
 WIN_SOURCES ?= build-win-sources
 
-.PHONY: run test bench bench-windows fuzz deps build windows clean
+.PHONY: run test bench fuzz deps test-deps configure build install package windows bench-windows clean
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh run
 
-# The Linux build also holds the suite that runs the 64-bit Windows program under Wine.
+test-deps:
+	@bash scripts/install-deps.sh test
+
+# Tests and benchmarks are built when their frameworks are installed (always after `make test`).
+configure = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(1) >/dev/null
+
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD) >/dev/null
+	@$(call configure)
 	@cmake --build $(BUILD)
 
 run: build
 	@bash scripts/run.sh $(BUILD)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # Windows: a 64-bit and a 32-bit release cross-built with mingw-w64 (TRIPLET, BUILD folder).
 define windows_build
@@ -32,20 +46,23 @@ endef
 
 windows: export CMAKE_C_COMPILER_LAUNCHER ?= ccache
 windows: export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
-windows: deps
+windows: test-deps
 	$(call windows_build,x86_64,$(WIN64_BUILD))
 	$(call windows_build,i686,$(WIN32_BUILD))
 
 # The 64-bit Windows suites run under Wine; the 32-bit build is only built.
-test: build windows
+# The Linux build's tests include the suite that runs the 64-bit Windows program under Wine.
+test: test-deps windows
+	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD))
+	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory fuzz
 
-fuzz: deps
+fuzz: test-deps
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-bench: deps
+bench: test-deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench
 	@bash scripts/bench.sh build-bench

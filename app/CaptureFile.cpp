@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/PathKind.h"
 #include "gfx/Stream.h"
@@ -20,7 +21,10 @@ TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, output::OutputFormat fo
     return TNewFileResult::nfNameTaken;
   }
   try {
-    output::SaveBitmapToStream(bitmap, format, *file);
+    gfx::TBufferedWriteStream stream(*file);
+    output::SaveBitmapToStream(bitmap, format, stream);
+    stream.Flush();
+    file->Close();
   } catch (...) {
     file->Discard();
     throw;

@@ -9,7 +9,6 @@ namespace app {
 namespace {
 
 constexpr char FolderChooserTitle[] = "保存フォルダの選択";
-constexpr char ReadMeName[] = "ReadMe.txt";
 
 // The part of the target window each area captures.
 TSurface SurfaceOf(CaptureArea area) {
@@ -60,7 +59,7 @@ void TfrmMain::btnDirClick() {
   if (chosen) view_.SetEdtDir(WithTrailingDelimiter(*chosen));
 }
 
-void TfrmMain::btnHelpClick() { ShellOpen(shell_, GetProgramPath(shell_) + ReadMeName); }
+void TfrmMain::btnHelpClick() { ShellOpen(shell_, GetReadMePath(shell_)); }
 
 void TfrmMain::WMHotKey(int id) {
   if (id == HotkeyId) CaptureAndSave();
@@ -85,13 +84,12 @@ void TfrmMain::ApplyHotkey() {
 }
 
 void TfrmMain::CaptureAndSave() {
+  desktop_.MessageBeep();  // first, before anything is captured
   TCapture capture = CaptureScreen();
   SaveCapture(*capture.bitmap, capture.title);
 }
 
 TCapture TfrmMain::CaptureScreen() {
-  desktop_.MessageBeep();  // first, before anything is captured
-
   TCapture capture{std::make_unique<gfx::TBitmap>(), std::string()};
   const CaptureArea area = view_.radioArea();
 
@@ -117,7 +115,7 @@ TCapture TfrmMain::CaptureScreen() {
   return capture;
 }
 
-void TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
+std::optional<std::string> TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
   const OutputFormat format = view_.radioFormat();
   const std::string_view extension = output::FormatExtension(format);
   std::string folder;
@@ -133,9 +131,10 @@ void TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
     const std::string candidate = CandidateName(folder, number, nameTitle, extension);
     if (CaptureNameTaken(candidate)) continue;
     // Someone may take the name between the test and the creation: then try the next one.
-    if (SaveBitmapAsNewFile(bitmap, format, candidate) == TNewFileResult::nfSaved) return;
+    if (SaveBitmapAsNewFile(bitmap, format, candidate) == TNewFileResult::nfSaved) return candidate;
   }
   // Every number is taken: nothing is saved and nothing is reported.
+  return std::nullopt;
 }
 
 }  // namespace app

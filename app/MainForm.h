@@ -3,6 +3,7 @@
 // press, its file name and the save. The window (ui/qt) forwards its events here; the
 // desktop and the shell are reached through the ports.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SanitizeTitle.h"
@@ -53,9 +54,11 @@ class TfrmMain {
   // One hotkey press: beep, capture, name, save.
   void CaptureAndSave();
 
-  // The two halves of CaptureAndSave.
+  // The two halves of CaptureAndSave, after its beep: the capture of the chosen area, and
+  // its save under the first free name, which is returned (nullopt when every number
+  // is taken and nothing was saved).
   TCapture CaptureScreen();
-  void SaveCapture(gfx::TBitmap& bitmap, const std::string& title);
+  std::optional<std::string> SaveCapture(gfx::TBitmap& bitmap, const std::string& title);
 
   bool HotkeyRegistered() const { return hotkeyRegistered_; }
 

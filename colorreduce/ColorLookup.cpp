@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/Gray.h"
+
 namespace colorreduce {
 
 std::uint8_t TNetscapeColorLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
@@ -17,7 +19,7 @@ std::uint8_t TNetscapeColorLookup::MatchColor(std::uint8_t red, std::uint8_t gre
 std::uint8_t TGrayScaleLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                           std::uint8_t& matchedRed, std::uint8_t& matchedGreen,
                                           std::uint8_t& matchedBlue) {
-  const auto i = static_cast<std::uint8_t>((77u * red + 150u * green + 29u * blue) >> 8);
+  const std::uint8_t i = gfx::GrayLevel(red, green, blue);
   matchedRed = matchedGreen = matchedBlue = i;
   return i;
 }
@@ -25,8 +27,7 @@ std::uint8_t TGrayScaleLookup::MatchColor(std::uint8_t red, std::uint8_t green, 
 std::uint8_t TMonochromeLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                            std::uint8_t& matchedRed, std::uint8_t& matchedGreen,
                                            std::uint8_t& matchedBlue) {
-  const unsigned s = 77u * red + 150u * green + 29u * blue;
-  const bool white = s > 32512;
+  const bool white = gfx::GrayWeight(red, green, blue) > 32512;
   matchedRed = matchedGreen = matchedBlue = white ? 255 : 0;
   return white ? 1 : 0;
 }
@@ -54,14 +55,8 @@ std::uint8_t TSlowColorLookup::MatchColor(std::uint8_t red, std::uint8_t green, 
 }
 
 std::vector<gfx::TPaletteEntry> NetscapeEntries() {
-  std::vector<gfx::TPaletteEntry> entries;
-  entries.reserve(216);
-  for (int r = 0; r < 6; ++r)
-    for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 6; ++b)
-        entries.push_back({static_cast<std::uint8_t>(51 * r), static_cast<std::uint8_t>(51 * g),
-                           static_cast<std::uint8_t>(51 * b), 0});
-  return entries;
+  const auto cube = gfx::ColorCubeEntries();
+  return {cube.begin(), cube.end()};
 }
 
 gfx::HPALETTE MakeNetscapePalette() { return gfx::CreatePalette(NetscapeEntries(), gfx::PaletteVersion); }

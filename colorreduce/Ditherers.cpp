@@ -1,6 +1,7 @@
 #include "colorreduce/Ditherers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "gfx/Errors.h"
@@ -22,24 +23,48 @@ std::vector<std::int32_t> ZeroedRow(int entries) {
   }
 }
 
-// The frame shared by the multi-row kernels: add the rounded error waiting in row 0 to each
-// channel, clamp, match through the base engine (which steps the column), spread every
-// non-zero difference between wanted and matched, and move the cursors along the walk.
-template <class Spread>
-std::uint8_t DiffusePixel(TDitherEngine& engine, TErrorRows& rows, int direction, int divisor,
-                          const std::uint8_t (&in)[3], std::uint8_t& matchedRed, std::uint8_t& matchedGreen,
-                          std::uint8_t& matchedBlue, Spread spread) {
-  std::uint8_t wanted[3];
-  for (int c = 0; c < 3; ++c) wanted[c] = Clamp(in[c] + (*rows.At(c, 0) + divisor / 2) / divisor);
-  const std::uint8_t index =
-      engine.TDitherEngine::DitherPixel(wanted[0], wanted[1], wanted[2], matchedRed, matchedGreen, matchedBlue);
-  const std::uint8_t matched[3] = {matchedRed, matchedGreen, matchedBlue};
-  for (int c = 0; c < 3; ++c) {
-    const std::int32_t error = wanted[c] - matched[c];
-    if (error != 0) spread(c, error);
-  }
-  rows.Step(direction);
-  return index;
+// The kernels by their taps, {dx along the walk, dy rows down, weight}, one line per row.
+constexpr TKernelTap kStuckiTaps[] = {
+    {1, 0, 8}, {2, 0, 4},
+    {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+    {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}};
+constexpr TKernelTap kSierraTaps[] = {
+    {1, 0, 5}, {2, 0, 3},
+    {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
+    {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}};
+constexpr TKernelTap kJaJuNiTaps[] = {
+    {1, 0, 7}, {2, 0, 5},
+    {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
+    {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}};
+constexpr TKernelTap kSteveArcheTaps[] = {
+    {2, 0, 32},
+    {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
+    {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
+    {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}};
+constexpr TKernelTap kBurkesTaps[] = {
+    {1, 0, 8}, {2, 0, 4},
+    {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}};
+
+const TDiffusionKernel kStucki{42, kStuckiTaps};
+const TDiffusionKernel kSierra{32, kSierraTaps};
+const TDiffusionKernel kJaJuNi{48, kJaJuNiTaps};
+const TDiffusionKernel kSteveArche{200, kSteveArcheTaps};
+const TDiffusionKernel kBurkes{32, kBurkesTaps};
+
+constexpr int kMaxDepth = 4;  // the deepest kernel reaches three rows down
+
+// Rows the kernel writes: the current one and every row its taps reach down to.
+int DepthOf(const TDiffusionKernel& kernel) {
+  int depth = 1;
+  for (const TKernelTap& t : kernel.taps) depth = std::max(depth, t.dy + 1);
+  return depth;
+}
+
+// Spare entries the kernel needs beyond either edge of a row.
+int MarginOf(const TDiffusionKernel& kernel) {
+  int margin = 0;
+  for (const TKernelTap& t : kernel.taps) margin = std::max(margin, std::abs(t.dx));
+  return margin;
 }
 
 }  // namespace
@@ -116,138 +141,43 @@ void TFloydSteinbergDitherer::NextRow() {
   cursor_ = direction_ == 1 ? 0 : width_ + 1;
 }
 
-// ---- T5by3Ditherer and its kernels ----
+// ---- TKernelDitherer and its kernels ----
 
-T5by3Ditherer::T5by3Ditherer(int width, TColorLookup& matcher, int divisor)
-    : TDitherEngine(width, matcher), divisor_(divisor), rows_(width, 3, 2) {}
+TKernelDitherer::TKernelDitherer(int width, TColorLookup& matcher, const TDiffusionKernel& kernel)
+    : TDitherEngine(width, matcher), kernel_(kernel), rows_(width, DepthOf(kernel), MarginOf(kernel)) {}
 
-std::uint8_t T5by3Ditherer::DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                                        std::uint8_t& matchedRed, std::uint8_t& matchedGreen,
-                                        std::uint8_t& matchedBlue) {
-  const std::uint8_t in[3] = {red, green, blue};
-  return DiffusePixel(*this, rows_, direction_, divisor_, in, matchedRed, matchedGreen, matchedBlue,
-      [&](int c, std::int32_t e) { SpreadError(rows_.At(c, 0), rows_.At(c, 1), rows_.At(c, 2), e); });
-}
-
-void T5by3Ditherer::NextRow() {
-  TDitherEngine::NextRow();
-  direction2_ = 2 * direction_;
-  rows_.NextRow(direction_);
-}
-
-void TStuckiDitherer::SpreadError(std::int32_t* row0, std::int32_t* row1, std::int32_t* row2, std::int32_t e) {
-  const int d = direction_, d2 = direction2_;
-  row0[d] += 8 * e;
-  row0[d2] += 4 * e;
-  row1[-d2] += 2 * e;
-  row1[-d] += 4 * e;
-  row1[0] += 8 * e;
-  row1[d] += 4 * e;
-  row1[d2] += 2 * e;
-  row2[-d2] += e;
-  row2[-d] += 2 * e;
-  row2[0] += 4 * e;
-  row2[d] += 2 * e;
-  row2[d2] += e;
-}
-
-void TSierraDitherer::SpreadError(std::int32_t* row0, std::int32_t* row1, std::int32_t* row2, std::int32_t e) {
-  const int d = direction_, d2 = direction2_;
-  row0[d] += 5 * e;
-  row0[d2] += 3 * e;
-  row1[-d2] += 2 * e;
-  row1[-d] += 4 * e;
-  row1[0] += 5 * e;
-  row1[d] += 4 * e;
-  row1[d2] += 2 * e;
-  row2[-d] += 2 * e;
-  row2[0] += 3 * e;
-  row2[d] += 2 * e;
-}
-
-void TJaJuNiDitherer::SpreadError(std::int32_t* row0, std::int32_t* row1, std::int32_t* row2, std::int32_t e) {
-  const int d = direction_, d2 = direction2_;
-  row0[d] += 7 * e;
-  row0[d2] += 5 * e;
-  row1[-d2] += 3 * e;
-  row1[-d] += 5 * e;
-  row1[0] += 7 * e;
-  row1[d] += 5 * e;
-  row1[d2] += 3 * e;
-  row2[-d2] += e;
-  row2[-d] += 3 * e;
-  row2[0] += 5 * e;
-  row2[d] += 3 * e;
-  row2[d2] += e;
-}
-
-// ---- TSteveArcheDitherer ----
-
-TSteveArcheDitherer::TSteveArcheDitherer(int width, TColorLookup& matcher)
-    : TDitherEngine(width, matcher), rows_(width, 4, 3) {}
-
-std::uint8_t TSteveArcheDitherer::DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                                              std::uint8_t& matchedRed, std::uint8_t& matchedGreen,
-                                              std::uint8_t& matchedBlue) {
-  const std::uint8_t in[3] = {red, green, blue};
-  return DiffusePixel(*this, rows_, direction_, 200, in, matchedRed, matchedGreen, matchedBlue,
-      [&](int c, std::int32_t e) {
-        const int d = direction_, d2 = direction2_, d3 = direction3_;
-        std::int32_t* row0 = rows_.At(c, 0);
-        std::int32_t* row1 = rows_.At(c, 1);
-        std::int32_t* row2 = rows_.At(c, 2);
-        std::int32_t* row3 = rows_.At(c, 3);
-        row0[d2] += 32 * e;
-        row1[-d3] += 12 * e;
-        row1[-d] += 26 * e;
-        row1[d] += 30 * e;
-        row1[d3] += 16 * e;
-        row2[-d2] += 12 * e;
-        row2[0] += 26 * e;
-        row2[d2] += 12 * e;
-        row3[-d3] += 5 * e;
-        row3[-d] += 12 * e;
-        row3[d] += 12 * e;
-        row3[d3] += 5 * e;
-      });
-}
-
-void TSteveArcheDitherer::NextRow() {
-  TDitherEngine::NextRow();
-  direction2_ = 2 * direction_;
-  direction3_ = 3 * direction_;
-  rows_.NextRow(direction_);
-}
-
-// ---- TBurkesDitherer ----
-
-TBurkesDitherer::TBurkesDitherer(int width, TColorLookup& matcher)
-    : TDitherEngine(width, matcher), rows_(width, 2, 2) {}
-
-std::uint8_t TBurkesDitherer::DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+std::uint8_t TKernelDitherer::DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                           std::uint8_t& matchedRed, std::uint8_t& matchedGreen,
                                           std::uint8_t& matchedBlue) {
+  const int divisor = kernel_.divisor;
   const std::uint8_t in[3] = {red, green, blue};
-  return DiffusePixel(*this, rows_, direction_, 32, in, matchedRed, matchedGreen, matchedBlue,
-      [&](int c, std::int32_t e) {
-        const int d = direction_, d2 = direction2_;
-        std::int32_t* row0 = rows_.At(c, 0);
-        std::int32_t* row1 = rows_.At(c, 1);
-        row0[d] += 8 * e;
-        row0[d2] += 4 * e;
-        row1[-d2] += 2 * e;
-        row1[-d] += 4 * e;
-        row1[0] += 8 * e;
-        row1[d] += 4 * e;
-        row1[d2] += 2 * e;
-      });
+  std::uint8_t wanted[3];
+  for (int c = 0; c < 3; ++c) wanted[c] = Clamp(in[c] + (*rows_.At(c, 0) + divisor / 2) / divisor);
+  const std::uint8_t index =
+      TDitherEngine::DitherPixel(wanted[0], wanted[1], wanted[2], matchedRed, matchedGreen, matchedBlue);
+  const std::uint8_t matched[3] = {matchedRed, matchedGreen, matchedBlue};
+  for (int c = 0; c < 3; ++c) {
+    const std::int32_t error = wanted[c] - matched[c];
+    if (error == 0) continue;  // a zero error changes nothing
+    std::int32_t* rows[kMaxDepth];
+    for (int r = 0; r < rows_.Depth(); ++r) rows[r] = rows_.At(c, r);
+    for (const TKernelTap& t : kernel_.taps) rows[t.dy][t.dx * direction_] += t.weight * error;
+  }
+  rows_.Step(direction_);
+  return index;
 }
 
-void TBurkesDitherer::NextRow() {
+void TKernelDitherer::NextRow() {
   TDitherEngine::NextRow();
-  direction2_ = 2 * direction_;
   rows_.NextRow(direction_);
 }
+
+TStuckiDitherer::TStuckiDitherer(int width, TColorLookup& matcher) : T5by3Ditherer(width, matcher, kStucki) {}
+TSierraDitherer::TSierraDitherer(int width, TColorLookup& matcher) : T5by3Ditherer(width, matcher, kSierra) {}
+TJaJuNiDitherer::TJaJuNiDitherer(int width, TColorLookup& matcher) : T5by3Ditherer(width, matcher, kJaJuNi) {}
+TSteveArcheDitherer::TSteveArcheDitherer(int width, TColorLookup& matcher)
+    : TKernelDitherer(width, matcher, kSteveArche) {}
+TBurkesDitherer::TBurkesDitherer(int width, TColorLookup& matcher) : TKernelDitherer(width, matcher, kBurkes) {}
 
 // ---- Choice by kind ----
 

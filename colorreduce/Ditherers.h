@@ -3,10 +3,12 @@
 // index and walks the rows in serpentine order (even rows left to right, odd rows right
 // to left); the error-diffusion kinds carry each pixel's colour error over to pixels not
 // yet visited, with their own kernels. The driver asks the ditherer for its column and
-// direction to know which pixel to hand over next.
+// direction to know which pixel to hand over next. Floyd-Steinberg keeps its own
+// accumulators; every other kind is one kernel table run by TKernelDitherer.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "colorreduce/ColorLookup.h"
@@ -50,6 +52,7 @@ class TErrorRows {
   // The entry of the current column in one channel's row.
   std::int32_t* At(int channel, int row) { return rows_[static_cast<std::size_t>(channel * depth_ + row)].data() + cursor_; }
   void Step(int direction) { cursor_ += direction; }
+  int Depth() const { return depth_; }
   // Zeroes row 0 and rotates it to the back, then puts the cursor on the new row's first
   // column in walk order.
   void NextRow(int direction);
@@ -75,71 +78,68 @@ class TFloydSteinbergDitherer : public TDitherEngine {
   std::array<std::int32_t, 3> carry_{}, below_{}, belowPrev_{};
 };
 
-// Kernels five columns wide and three rows deep; each kind sets its divisor and spreads
-// one channel's error into that channel's three rows.
-class T5by3Ditherer : public TDitherEngine {
+// One share of a diffusion kernel: `weight` times the error goes `dx` columns along the walk
+// (+1 is the next column in walk order, -1 the previous one) and `dy` rows down (0 is the
+// current row).
+struct TKernelTap {
+  int dx, dy, weight;
+};
+
+// A kernel: its taps and the divisor the summed shares are read back through, rounded by
+// half the divisor.
+struct TDiffusionKernel {
+  int divisor;
+  std::span<const TKernelTap> taps;
+};
+
+// The engine of every kernel that reaches rows ahead: error rows as deep as the kernel and
+// spare entries as wide as its reach beyond either edge. A pixel adds its row-0 error,
+// is matched, and spreads each non-zero channel error by the kernel's taps.
+class TKernelDitherer : public TDitherEngine {
  public:
   std::uint8_t DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& matchedRed,
                            std::uint8_t& matchedGreen, std::uint8_t& matchedBlue) override;
   void NextRow() override;
 
  protected:
-  T5by3Ditherer(int width, TColorLookup& matcher, int divisor);
-  virtual void SpreadError(std::int32_t* row0, std::int32_t* row1, std::int32_t* row2, std::int32_t error) = 0;
+  TKernelDitherer(int width, TColorLookup& matcher, const TDiffusionKernel& kernel);
 
-  int divisor_;
-  int direction2_ = 2;
+ private:
+  const TDiffusionKernel& kernel_;
   TErrorRows rows_;
+};
+
+// Kernels five columns wide and three rows deep.
+class T5by3Ditherer : public TKernelDitherer {
+ protected:
+  using TKernelDitherer::TKernelDitherer;
 };
 
 class TStuckiDitherer : public T5by3Ditherer {
  public:
-  TStuckiDitherer(int width, TColorLookup& matcher) : T5by3Ditherer(width, matcher, 42) {}
-
- protected:
-  void SpreadError(std::int32_t* row0, std::int32_t* row1, std::int32_t* row2, std::int32_t error) override;
+  TStuckiDitherer(int width, TColorLookup& matcher);
 };
 
 class TSierraDitherer : public T5by3Ditherer {
  public:
-  TSierraDitherer(int width, TColorLookup& matcher) : T5by3Ditherer(width, matcher, 32) {}
-
- protected:
-  void SpreadError(std::int32_t* row0, std::int32_t* row1, std::int32_t* row2, std::int32_t error) override;
+  TSierraDitherer(int width, TColorLookup& matcher);
 };
 
 class TJaJuNiDitherer : public T5by3Ditherer {
  public:
-  TJaJuNiDitherer(int width, TColorLookup& matcher) : T5by3Ditherer(width, matcher, 48) {}
-
- protected:
-  void SpreadError(std::int32_t* row0, std::int32_t* row1, std::int32_t* row2, std::int32_t error) override;
+  TJaJuNiDitherer(int width, TColorLookup& matcher);
 };
 
-// Seven columns wide, four rows deep, divisor 200.
-class TSteveArcheDitherer : public TDitherEngine {
+// Seven columns wide, four rows deep.
+class TSteveArcheDitherer : public TKernelDitherer {
  public:
   TSteveArcheDitherer(int width, TColorLookup& matcher);
-  std::uint8_t DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& matchedRed,
-                           std::uint8_t& matchedGreen, std::uint8_t& matchedBlue) override;
-  void NextRow() override;
-
- private:
-  int direction2_ = 2, direction3_ = 3;
-  TErrorRows rows_;
 };
 
-// Five columns wide, two rows deep, divisor 32.
-class TBurkesDitherer : public TDitherEngine {
+// Five columns wide, two rows deep.
+class TBurkesDitherer : public TKernelDitherer {
  public:
   TBurkesDitherer(int width, TColorLookup& matcher);
-  std::uint8_t DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& matchedRed,
-                           std::uint8_t& matchedGreen, std::uint8_t& matchedBlue) override;
-  void NextRow() override;
-
- private:
-  int direction2_ = 2;
-  TErrorRows rows_;
 };
 
 // The ditherer of a kind; null for a kind beyond dkBurkes.

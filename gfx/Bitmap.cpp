@@ -6,7 +6,9 @@
 
 #include "gfx/Bytes.h"
 #include "gfx/Errors.h"
+#include "gfx/Palette.h"
 #include "gfx/PixelRows.h"
+#include "gfx/SizeArithmetic.h"
 
 namespace gfx {
 
@@ -22,12 +24,12 @@ class RowEncoder {
   void Encode(const std::uint8_t* bgr, std::uint8_t* dst, int width) {
     switch (format_) {
       case pf1bit:
-        std::memset(dst, 0, static_cast<std::size_t>((width + 7) / 8));
+        std::memset(dst, 0, static_cast<std::size_t>(RowStride(width, 1, 8)));
         for (int x = 0; x < width; ++x)
           dst[x >> 3] |= static_cast<std::uint8_t>(Nearest(bgr + 3 * x) << (7 - (x & 7)));
         break;
       case pf4bit:
-        std::memset(dst, 0, static_cast<std::size_t>((width + 1) / 2));
+        std::memset(dst, 0, static_cast<std::size_t>(RowStride(width, 4, 8)));
         for (int x = 0; x < width; ++x)
           dst[x >> 1] |= static_cast<std::uint8_t>(Nearest(bgr + 3 * x) << ((x & 1) ? 0 : 4));
         break;
@@ -62,16 +64,8 @@ class RowEncoder {
   std::uint8_t Nearest(const std::uint8_t* bgr) {
     const std::uint32_t key = bgr[0] | (bgr[1] << 8) | (bgr[2] << 16);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    std::uint8_t best = 0;
-    int bestDistance = 1 << 30;
-    for (std::size_t i = 0; i < table_.size() && i < 256; ++i) {
-      const int db = table_[i].Blue - bgr[0], dg = table_[i].Green - bgr[1], dr = table_[i].Red - bgr[2];
-      const int d = dr * dr + dg * dg + db * db;
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = static_cast<std::uint8_t>(i);
-      }
-    }
+    const auto best = static_cast<std::uint8_t>(
+        NearestEntry(table_.first(std::min<std::size_t>(table_.size(), 256)), bgr[2], bgr[1], bgr[0]));
     cache_.emplace(key, best);
     return best;
   }
@@ -111,9 +105,9 @@ std::unique_ptr<TBitmap::Image> TBitmap::NewImage(int width, int height, TPixelF
   image->height = height;
   image->format = format;
   image->stride = RowStride(width, BitsPerPixel(format));
-  const std::int64_t bytes = image->stride * height;
-  if (image->stride > 0x7FFFFFFF || bytes > MaxPixelBytes) throw EOutOfResources();
-  if (width > 0 && height > 0) image->pixels = PixelBuffer::Zeroed(static_cast<std::size_t>(bytes));
+  const std::optional<std::int64_t> bytes = CheckedProduct(image->stride, height);
+  if (image->stride > 0x7FFFFFFF || !bytes || *bytes > MaxPixelBytes) throw EOutOfResources();
+  if (width > 0 && height > 0) image->pixels = PixelBuffer::Zeroed(static_cast<std::size_t>(*bytes));
   image->colorTable = DefaultColorTable(format);
   return image;
 }

@@ -7,6 +7,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Bytes.h"
 #include "gfx/Errors.h"
+#include "gfx/SizeArithmetic.h"
 #include "gfx/Stream.h"
 
 namespace gfx {
@@ -144,6 +145,9 @@ void TBitmap::SaveToStream(TStream& stream) {
 }
 
 void TBitmap::LoadFromStream(TStream& stream) {
+  // A folder, FIFO or device has no size to check against and may never end.
+  if (const auto* file = dynamic_cast<const TFileStream*>(&stream); file && !file->IsRegularFile())
+    Refuse("通常のファイルではありません");
   const std::int64_t start = stream.Position();
   const std::int64_t available = stream.Size() - start;
 
@@ -209,11 +213,13 @@ void TBitmap::LoadFromStream(TStream& stream) {
 
   if (h.width > 0x7FFFFFFF || height > 0x7FFFFFFF) Refuse("幅または高さが大きすぎます");
   const std::int64_t fileStride = RowStride(h.width, h.bitCount);
-  const std::int64_t pixelBytes = fileStride * height;
+  const std::optional<std::int64_t> pixelBytes = CheckedProduct(fileStride, height);
   const std::int64_t headersEnd = stream.Position() - start;
   if (pixelOffset < headersEnd) Refuse("画素データの位置が不正です");
-  // Refuse before allocating: a tiny file must not make us reserve gigabytes.
-  if (static_cast<std::int64_t>(pixelOffset) + pixelBytes > available) Refuse("ファイルが途中で切れています");
+  // Refuse before allocating: a tiny file must not make us reserve gigabytes. A size past
+  // the 64-bit range is longer than any file.
+  if (!pixelBytes || *pixelBytes > available - static_cast<std::int64_t>(pixelOffset))
+    Refuse("ファイルが途中で切れています");
 
   auto image = NewImage(static_cast<int>(h.width), static_cast<int>(height), format);
   if (IsIndexed(format)) image->colorTable = std::move(table);

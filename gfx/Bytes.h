@@ -41,7 +41,8 @@ inline std::uint32_t GetU32BE(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
 }
 
-// Rows of device-independent bitmaps are padded to whole 32-bit words.
+// Bytes of a row of width pixels padded to whole alignBits: device-independent bitmap rows
+// use 32-bit words (the default), packed rows (alignBits 8) only whole bytes.
 constexpr std::int64_t RowStride(std::int64_t width, int bitsPerPixel, int alignBits = 32) {
   return ((width * bitsPerPixel + alignBits - 1) / alignBits) * alignBits / 8;
 }

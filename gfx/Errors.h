@@ -10,6 +10,8 @@ namespace gfx {
 namespace Msg {
 inline constexpr std::string_view WriteError = "ストリーム書き込みエラー";
 inline constexpr std::string_view ReadError = "ストリーム読み込みエラー";
+inline constexpr std::string_view InvalidSeek = "シーク位置が無効です";
+inline constexpr std::string_view InvalidStreamSize = "ストリームのサイズが無効です";
 inline constexpr std::string_view ScanLineOutOfRange = "スキャンラインのインデックスが範囲外です";
 inline constexpr std::string_view OutOfResources = "システム リソースが足りません";
 inline constexpr std::string_view OutOfMemory = "メモリが足りません";
@@ -17,7 +19,6 @@ inline constexpr std::string_view InvalidPixelFormat = "ピクセル形式が無
 inline constexpr std::string_view InvalidBitmapSize = "ビットマップのサイズが無効です";
 inline constexpr std::string_view InvalidBitmap = "ビットマップ イメージが無効です";
 inline constexpr std::string_view InvalidPalette = "パレットが無効です";
-inline constexpr std::string_view InvalidSeek = "シーク位置が無効です";
 }  // namespace Msg
 
 // Root of every error this program raises: a message and nothing else.
@@ -49,29 +50,35 @@ class EOutOfMemory : public Exception {
  public:
   explicit EOutOfMemory(const std::string& message = std::string(Msg::OutOfMemory)) : Exception(message) {}
 };
+// A stream error, with the system's error number when the system gave one (errno, or
+// GetLastError on Windows; 0 otherwise).
 class EStreamError : public Exception {
  public:
-  using Exception::Exception;
+  explicit EStreamError(const std::string& message, int errorNumber = 0)
+      : Exception(message), errorNumber_(errorNumber) {}
+  int ErrorNumber() const { return errorNumber_; }
+
+ private:
+  int errorNumber_;
 };
+// The platform's write error; its text stays the same whatever the system's reason.
 class EWriteError : public EStreamError {
  public:
-  EWriteError() : EStreamError(std::string(Msg::WriteError)) {}
+  explicit EWriteError(int errorNumber = 0) : EStreamError(std::string(Msg::WriteError), errorNumber) {}
 };
 class EReadError : public EStreamError {
  public:
-  EReadError() : EStreamError(std::string(Msg::ReadError)) {}
+  explicit EReadError(int errorNumber = 0) : EStreamError(std::string(Msg::ReadError), errorNumber) {}
 };
 // A file that could not be created: "ファイル "<path>". <system text> を作成できません".
-// errorCode is the system's (errno, or GetLastError on Windows); nameTaken tells that
+// errorNumber is the system's (errno, or GetLastError on Windows); nameTaken tells that
 // exclusive creation found something at the name.
 class EFCreateError : public EStreamError {
  public:
-  EFCreateError(const std::string& path, int errorCode, bool nameTaken = false);
-  int ErrorCode() const { return errorCode_; }
+  EFCreateError(const std::string& path, int errorNumber, bool nameTaken = false);
   bool NameTaken() const { return nameTaken_; }
 
  private:
-  int errorCode_;
   bool nameTaken_;
 };
 // A file that could not be opened for reading.
@@ -85,6 +92,10 @@ class EFOpenError : public EStreamError {
 std::string SystemErrorText(int errorCode);
 // a path as a message quotes it (Windows paths are bytes of the ANSI code page).
 std::string PathForMessage(const std::string& path);
+
+// The error's message, followed by " (<system text>)" when it is a read or write error
+// that knows the system's reason; other messages already say what they need to.
+std::string MessageWithReason(const std::exception& error);
 
 // "Cannot assign" conversion error naming both classes.
 [[noreturn]] void RaiseAssignError(std::string_view sourceClass, std::string_view destClass);

@@ -1,5 +1,6 @@
 #include "gfx/Graphic.h"
 
+#include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
 
@@ -46,8 +47,11 @@ void TGraphic::LoadFromStream(TStream&) {
 }
 
 void TGraphic::SaveToFile(const std::string& path) {
-  TFileStream stream(path, TFileMode::fmCreate);
+  TFileStream file(path, TFileMode::fmCreate);
+  TBufferedWriteStream stream(file);
   SaveToStream(stream);
+  stream.Flush();
+  file.Close();
 }
 
 void TGraphic::LoadFromFile(const std::string& path) {

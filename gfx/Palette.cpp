@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace gfx {
 
@@ -16,15 +15,24 @@ constexpr std::array<TPaletteEntry, 20> kSystemColors = {{
     {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
 }};
 
-std::array<TPaletteEntry, 256> MakeHalftone() {
-  std::array<TPaletteEntry, 256> e{};
-  for (int i = 0; i < 10; ++i) e[i] = kSystemColors[i];
-  int k = 10;
+constexpr std::array<TPaletteEntry, 216> MakeCube() {
+  std::array<TPaletteEntry, 216> e{};
+  int k = 0;
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
       for (int b = 0; b < 6; ++b)
         e[k++] = {static_cast<std::uint8_t>(51 * r), static_cast<std::uint8_t>(51 * g),
                   static_cast<std::uint8_t>(51 * b), 0};
+  return e;
+}
+
+constexpr std::array<TPaletteEntry, 216> kCube = MakeCube();
+
+std::array<TPaletteEntry, 256> MakeHalftone() {
+  std::array<TPaletteEntry, 256> e{};
+  for (int i = 0; i < 10; ++i) e[i] = kSystemColors[i];
+  int k = 10;
+  for (const TPaletteEntry& c : kCube) e[k++] = c;
   for (int i = 0; i < 20; ++i) {
     const auto v = static_cast<std::uint8_t>(12 * (i + 1));
     e[k++] = {v, v, v, 0};
@@ -60,20 +68,7 @@ std::uint32_t GetPaletteEntries(const HPALETTE& palette, std::uint32_t start, st
 
 std::uint32_t GetNearestPaletteIndex(const HPALETTE& palette, TColor colour) {
   if (GetPaletteEntryCount(palette) == 0) return CLR_INVALID;
-  const int r = RedOf(colour), g = GreenOf(colour), b = BlueOf(colour);
-  std::uint32_t best = 0;
-  int bestDistance = std::numeric_limits<int>::max();
-  const auto entries = palette->Entries();
-  for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    const int dr = entries[i].Red - r, dg = entries[i].Green - g, db = entries[i].Blue - b;
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-      if (d == 0) break;
-    }
-  }
-  return best;
+  return static_cast<std::uint32_t>(NearestEntry(palette->Entries(), RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }
 
 HPALETTE StockDefaultPalette() {
@@ -86,5 +81,7 @@ std::span<const TPaletteEntry, 20> SystemColors() { return kSystemColors; }
 HPALETTE CreateHalftonePalette() { return CreatePalette(kHalftone); }
 
 std::span<const TPaletteEntry, 256> HalftoneEntries() { return kHalftone; }
+
+std::span<const TPaletteEntry, 216> ColorCubeEntries() { return kCube; }
 
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #pragma once
 // Palette objects: immutable lists of up to 256 entries, shared by handle.
 // Deleting a handle only drops this holder's share, so the stock palette stays intact.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -37,9 +38,27 @@ std::uint32_t GetPaletteEntryCount(const HPALETTE& palette);
 // Copies up to count entries from start into out; returns how many were copied.
 std::uint32_t GetPaletteEntries(const HPALETTE& palette, std::uint32_t start, std::uint32_t count,
                                 TPaletteEntry* out);
-// Index of the entry nearest to colour (squared RGB distance, lowest index on ties);
-// CLR_INVALID for a null or empty palette.
+// Index of the entry nearest to colour (NearestEntry); CLR_INVALID for a null or empty palette.
 std::uint32_t GetNearestPaletteIndex(const HPALETTE& palette, TColor colour);
+
+// The one nearest-colour search: the index of the entry at the smallest squared RGB distance,
+// the lowest index on ties; 0 for no entries. Entries are anything with Red, Green and Blue
+// (palette entries, colour-table quads).
+template <class Entry>
+std::size_t NearestEntry(std::span<const Entry> entries, int red, int green, int blue) {
+  std::size_t best = 0;
+  int bestDistance = 3 * 256 * 256;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int dr = entries[i].Red - red, dg = entries[i].Green - green, db = entries[i].Blue - blue;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+      if (d == 0) break;  // nothing can be nearer
+    }
+  }
+  return best;
+}
 
 // The 20 standard system colours, one shared object.
 HPALETTE StockDefaultPalette();
@@ -52,5 +71,8 @@ std::span<const TPaletteEntry, 20> SystemColors();
 //   246..255 the last 10 system colours
 HPALETTE CreateHalftonePalette();
 std::span<const TPaletteEntry, 256> HalftoneEntries();
+
+// The 6x6x6 colour cube: entry 36r + 6g + b = (51r, 51g, 51b), blue fastest, flags 0.
+std::span<const TPaletteEntry, 216> ColorCubeEntries();
 
 }  // namespace gfx

@@ -15,7 +15,7 @@ std::int64_t TStream::Size() {
 }
 
 void TStream::WriteBuffer(const void* data, std::size_t count) {
-  if (count != 0 && Write(data, count) != count) throw EWriteError();
+  if (count != 0 && Write(data, count) != count) throw EWriteError(LastWriteErrno());
 }
 
 void TStream::ReadBuffer(void* data, std::size_t count) {
@@ -61,7 +61,7 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 }
 
 void TMemoryStream::SetSize(std::int64_t newSize) {
-  if (newSize < 0) throw EStreamError("ストリームのサイズが無効です");
+  if (newSize < 0) throw EStreamError(std::string(Msg::InvalidStreamSize));
   try {
     bytes_.resize(static_cast<std::size_t>(newSize));
   } catch (const std::bad_alloc&) {

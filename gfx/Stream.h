@@ -1,6 +1,6 @@
 #pragma once
 // Byte streams: the abstract TStream, a growable TMemoryStream and a TFileStream over a
-// file of the system (its implementation is per platform: gfx/posix, gfx/win32).
+// file of the system (its system calls are per platform: gfx/posix, gfx/win32).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,11 +25,14 @@ class TStream {
   virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
   virtual std::int64_t Size();
   virtual void SetSize(std::int64_t newSize) = 0;
+  // The system's error number of the last short write (errno, or GetLastError on Windows;
+  // 0 when none or unknown): the system's reason for it.
+  virtual int LastWriteErrno() const { return 0; }
 
   std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
 
-  // Writes all bytes or raises the stream write error.
+  // Writes all bytes or raises the stream write error (with LastWriteErrno).
   void WriteBuffer(const void* data, std::size_t count);
   void WriteBuffer(std::span<const std::uint8_t> bytes) { WriteBuffer(bytes.data(), bytes.size()); }
   // Reads exactly count bytes or raises the stream read error.
@@ -60,7 +63,7 @@ class TMemoryStream : public TStream {
 enum class TFileMode {
   fmCreate,           // create, or truncate an existing file; read and write
   fmCreateExclusive,  // create a new file; fails (NameTaken) if the name exists in any form
-  fmOpenRead,         // open an existing file for reading
+  fmOpenRead,         // open an existing file for reading; never blocks (a FIFO opens at once)
 };
 
 class TFileStream : public TStream {
@@ -75,20 +78,27 @@ class TFileStream : public TStream {
   std::size_t Read(void* data, std::size_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   void SetSize(std::int64_t newSize) override;
+  int LastWriteErrno() const override { return lastWriteErrno_; }
+
+  // Whether the name led to a plain file (not a folder, FIFO, device or socket).
+  bool IsRegularFile() const;
+  // Asks the system to put the written bytes on the disk; raises the write error if it cannot.
+  void Commit();
+  // Closes the file now, raising the write error when the system reports a late failure.
+  // The destructor closes quietly.
+  void Close();
 
   const std::string& FileName() const { return path_; }
-  // The system's error code of the last short write (0 when none): tells a full disk apart.
-  int LastWriteError() const { return lastWriteError_; }
   // Closes the file and removes it, but only while its name still leads to this very
-  // file: one that someone else put in its place stays.
+  // file: one that someone else put in its place stays. Also after a failed Close.
   void Discard();
 
  private:
-  void Close();
-
   std::string path_;
   std::intptr_t handle_ = -1;  // the file descriptor or the Windows handle; -1 when closed
-  int lastWriteError_ = 0;
+  int lastWriteErrno_ = 0;
+  // Which file Close let go of (POSIX: device and inode), so Discard still finds it.
+  std::uint64_t closedIdentity_[2] = {0, 0};
 };
 
 }  // namespace gfx

@@ -17,6 +17,16 @@ std::uint8_t TGIFGraphicControlExtension::PackedFields() const {
                                    | (Transparent ? 0x01 : 0));  // Transparent Color Flag
 }
 
+std::unique_ptr<TGIFExtension> TGIFGraphicControlExtension::CopyFor(TGIFImage* image) const {
+  auto copy = std::make_unique<TGIFGraphicControlExtension>(image);
+  copy->Disposal = Disposal;
+  copy->UserInput = UserInput;
+  copy->Transparent = Transparent;
+  copy->Delay = Delay;
+  copy->TransparentColorIndex = TransparentColorIndex;
+  return copy;
+}
+
 void TGIFGraphicControlExtension::SaveBody(gfx::TStream& stream) {
   std::uint8_t body[6];
   body[0] = 4;  // Block Size
@@ -25,6 +35,20 @@ void TGIFGraphicControlExtension::SaveBody(gfx::TStream& stream) {
   body[4] = TransparentColorIndex;
   body[5] = 0;  // Block Terminator
   stream.WriteBuffer(body, sizeof body);
+}
+
+std::unique_ptr<TGIFExtension> TGIFTextExtension::CopyFor(TGIFImage* image) const {
+  auto copy = std::make_unique<TGIFTextExtension>(image);
+  copy->Left = Left;
+  copy->Top = Top;
+  copy->GridWidth = GridWidth;
+  copy->GridHeight = GridHeight;
+  copy->CellWidth = CellWidth;
+  copy->CellHeight = CellHeight;
+  copy->ForegroundColorIndex = ForegroundColorIndex;
+  copy->BackgroundColorIndex = BackgroundColorIndex;
+  copy->Text = Text;
+  return copy;
 }
 
 void TGIFTextExtension::SaveBody(gfx::TStream& stream) {
@@ -42,7 +66,21 @@ void TGIFTextExtension::SaveBody(gfx::TStream& stream) {
   WriteSubBlocks(stream, Text.data(), Text.size());
 }
 
+std::unique_ptr<TGIFExtension> TGIFCommentExtension::CopyFor(TGIFImage* image) const {
+  auto copy = std::make_unique<TGIFCommentExtension>(image);
+  copy->Text = Text;
+  return copy;
+}
+
 void TGIFCommentExtension::SaveBody(gfx::TStream& stream) { WriteSubBlocks(stream, Text.data(), Text.size()); }
+
+std::unique_ptr<TGIFExtension> TGIFApplicationExtension::CopyFor(TGIFImage* image) const {
+  auto copy = std::make_unique<TGIFApplicationExtension>(image);
+  copy->Identifier = Identifier;
+  copy->Authentication = Authentication;
+  copy->Data = Data;
+  return copy;
+}
 
 void TGIFApplicationExtension::SaveBody(gfx::TStream& stream) {
   std::uint8_t head[12];

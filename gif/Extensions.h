@@ -3,6 +3,7 @@
 // makes the file need version 89a. The bitmap import never creates any.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class TGIFExtension : public TGIFItem {
   virtual std::uint8_t Label() const = 0;
   // Introducer and label in one write, then the body.
   void SaveToStream(gfx::TStream& stream) override;
+  // A copy with the same content, owned by image (a frame copied into another frame).
+  virtual std::unique_ptr<TGIFExtension> CopyFor(TGIFImage* image) const = 0;
 
  protected:
   virtual void SaveBody(gfx::TStream& stream) = 0;
@@ -34,6 +37,7 @@ class TGIFGraphicControlExtension : public TGIFExtension {
   using TGIFExtension::TGIFExtension;
   std::string_view ClassName() const override { return "TGIFGraphicControlExtension"; }
   std::uint8_t Label() const override { return ExtensionLabel; }
+  std::unique_ptr<TGIFExtension> CopyFor(TGIFImage* image) const override;
 
   TDisposalMethod Disposal = dmNone;   // bits 4-2 of the packed byte
   bool UserInput = false;              // bit 1
@@ -55,6 +59,7 @@ class TGIFTextExtension : public TGIFExtension {
   using TGIFExtension::TGIFExtension;
   std::string_view ClassName() const override { return "TGIFTextExtension"; }
   std::uint8_t Label() const override { return ExtensionLabel; }
+  std::unique_ptr<TGIFExtension> CopyFor(TGIFImage* image) const override;
 
   std::uint16_t Left = 0, Top = 0, GridWidth = 0, GridHeight = 0;
   std::uint8_t CellWidth = 0, CellHeight = 0;
@@ -73,6 +78,7 @@ class TGIFCommentExtension : public TGIFExtension {
   using TGIFExtension::TGIFExtension;
   std::string_view ClassName() const override { return "TGIFCommentExtension"; }
   std::uint8_t Label() const override { return ExtensionLabel; }
+  std::unique_ptr<TGIFExtension> CopyFor(TGIFImage* image) const override;
 
   std::string Text;
 
@@ -88,6 +94,7 @@ class TGIFApplicationExtension : public TGIFExtension {
   using TGIFExtension::TGIFExtension;
   std::string_view ClassName() const override { return "TGIFApplicationExtension"; }
   std::uint8_t Label() const override { return ExtensionLabel; }
+  std::unique_ptr<TGIFExtension> CopyFor(TGIFImage* image) const override;
 
   std::array<std::uint8_t, 8> Identifier{};
   std::array<std::uint8_t, 3> Authentication{};

@@ -13,6 +13,16 @@ namespace gif {
 
 namespace {
 constexpr int MaxDimension = 0xFFFF;  // GIF stores sizes and positions in 16 bits
+
+// Refuses a screen side that cannot hold every frame along it (extent: a frame's position
+// plus its size on that side). Below zero no frame fits, whether or not there is one yet.
+template <class Extent>
+void CheckScreenSide(const TGIFImageList& frames, int value, Extent extent, std::string_view tooSmall) {
+  if (value > MaxDimension) throw GIFException(std::string(Msg::TooLarge));
+  bool fits = value >= 0;
+  for (int i = 0; fits && i < frames.Count(); ++i) fits = value >= extent(*frames.SubImages(i));
+  if (!fits) throw GIFException(std::string(tooSmall));
+}
 }  // namespace
 
 // ---- TGIFScreenDescriptor ----
@@ -158,11 +168,7 @@ int TGIFImage::AddFrame(std::unique_ptr<TGIFSubImage> frame) {
 }
 
 void TGIFImage::SetWidth(int value) {
-  if (value < 0 || value > MaxDimension) throw GIFException(std::string(Msg::TooLarge));
-  for (int i = 0; i < frames_.Count(); ++i) {
-    const TGIFSubImage* frame = frames_.SubImages(i);
-    if (value < frame->Left() + frame->Width()) throw GIFException(std::string(Msg::WidthTooSmall));
-  }
+  CheckScreenSide(frames_, value, [](const TGIFSubImage& f) { return f.Left() + f.Width(); }, Msg::WidthTooSmall);
   if (value == Width()) return;
   header_->ScreenDescriptor.ScreenWidth = static_cast<std::uint16_t>(value);
   compositeBitmap_.reset();
@@ -170,11 +176,7 @@ void TGIFImage::SetWidth(int value) {
 }
 
 void TGIFImage::SetHeight(int value) {
-  if (value < 0 || value > MaxDimension) throw GIFException(std::string(Msg::TooLarge));
-  for (int i = 0; i < frames_.Count(); ++i) {
-    const TGIFSubImage* frame = frames_.SubImages(i);
-    if (value < frame->Top() + frame->Height()) throw GIFException(std::string(Msg::HeightTooSmall));
-  }
+  CheckScreenSide(frames_, value, [](const TGIFSubImage& f) { return f.Top() + f.Height(); }, Msg::HeightTooSmall);
   if (value == Height()) return;
   header_->ScreenDescriptor.ScreenHeight = static_cast<std::uint16_t>(value);
   compositeBitmap_.reset();

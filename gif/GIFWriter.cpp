@@ -18,14 +18,6 @@ std::size_t TGIFStream::Read(void*, std::size_t) { InvalidOperation(); }
 std::int64_t TGIFStream::Seek(std::int64_t, gfx::TSeekOrigin) { InvalidOperation(); }
 void TGIFStream::SetSize(std::int64_t) { InvalidOperation(); }
 
-TGIFWriter::~TGIFWriter() {
-  if (!hasPending_) return;
-  try {
-    FlushBlock();
-  } catch (...) {
-  }
-}
-
 std::size_t TGIFWriter::Write(const void* data, std::size_t count) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::size_t left = count;

@@ -24,10 +24,8 @@ class TGIFStream : public gfx::TStream {
 // written: Finish() writes the last, partly filled block and then the terminator.
 class TGIFWriter : public TGIFStream {
  public:
+  // Writes only when told to: a writer abandoned by an error drops its block in progress.
   explicit TGIFWriter(gfx::TStream& target) : target_(target) {}
-  // Writes pending data when it was not finished (best effort: a failing target is ignored here,
-  // since the writer is only abandoned while an error is already on its way).
-  ~TGIFWriter() override;
 
   std::size_t Write(const void* data, std::size_t count) override;
   void WriteOneByte(std::uint8_t value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gfx/Errors.h"
 #include "gif/GIFException.h"
 #include "gif/Messages.h"
 
@@ -36,13 +37,23 @@ void TGIFEncoder::Encode(gfx::TStream& stream, int minCodeSize, int width, int h
   RowIndex = 0;
   PassIndex = 0;
 
-  TGIFWriter writer(stream);  // on an error its destructor still writes the block in progress
+  TGIFWriter writer(stream);
   BlockWriter = &writer;
   try {
     if (PixelData != nullptr && height > 0 && width > 0) EncodeBody();
     EmitCode(EndCodeValue);
-  } catch (...) {
+  } catch (const gfx::EStreamError&) {
     BlockWriter = nullptr;
+    throw;  // the output failed: nothing more is written
+  } catch (...) {
+    // A picture error ("Color not in color table") still lets the block in progress reach
+    // the stream, written here rather than by a destructor; the picture's error is the one
+    // raised even if that write fails.
+    BlockWriter = nullptr;
+    try {
+      writer.FlushBlock();
+    } catch (...) {
+    }
     throw;
   }
   BlockWriter = nullptr;

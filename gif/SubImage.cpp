@@ -235,6 +235,10 @@ void TGIFSubImage::AssignSubImage(const TGIFSubImage& source) {
     std::memcpy(WritablePixels(), source.pixelData_.Data(), pixelDataSize_);
   Descriptor.PackedFields = source.Descriptor.PackedFields;
   hasTransparency_ = source.hasTransparency_;
+  // The extension blocks travel with the frame: a graphic control block keeps its place
+  // in front of the image descriptor and the copy still needs 89a.
+  const TGIFExtensionList& blocks = source.extensionBlocks_;
+  for (int i = 0; i < blocks.Count(); ++i) AddExtension(blocks.Extensions(i)->CopyFor(Image()));
 }
 
 void TGIFSubImage::AssignBitmap(gfx::TBitmap& source) {

@@ -2,6 +2,7 @@
 
 #include "gif/GIFImage.h"
 #include "output/JPEGImage.h"
+#include "output/ReplaceFile.h"
 #include "png/PNGGraphic.h"
 
 namespace output {
@@ -44,8 +45,7 @@ void SaveBitmap(gfx::TBitmap& bitmap, const std::string& path) {
   ConvertForEncoders(bitmap);
   const std::optional<OutputFormat> format = FormatFromPath(path);
   if (!format) return;
-  gfx::TFileStream file(path, gfx::TFileMode::fmCreate);
-  SaveBitmapToStream(bitmap, *format, file);
+  ReplaceFile(path, [&](gfx::TStream& stream) { SaveBitmapToStream(bitmap, *format, stream); });
 }
 
 }  // namespace output

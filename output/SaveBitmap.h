@@ -12,8 +12,9 @@ namespace output {
 // written onto a stream the caller opened.
 void SaveBitmapToStream(gfx::TBitmap& bitmap, OutputFormat format, gfx::TStream& stream);
 
-// The dispatch by file name: the encoder of path's extension writes path (create or
-// truncate). An unknown extension writes nothing.
+// The dispatch by file name: the encoder of path's extension writes the picture, which
+// replaces path only once it is written whole (ReplaceFile); on failure path is untouched.
+// An unknown extension writes nothing.
 void SaveBitmap(gfx::TBitmap& bitmap, const std::string& path);
 
 }  // namespace output

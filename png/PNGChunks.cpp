@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gfx/Bytes.h"
+#include "gfx/Gray.h"
 
 namespace png {
 
@@ -121,7 +122,7 @@ std::uint16_t GrayLevel(std::int32_t colour, const TPNGFormat& format, std::span
       r = g = b = 255;  // an entry that cannot be read counts as white
     }
   }
-  unsigned level = (r * 77 + g * 150 + b * 29) / 256;
+  unsigned level = gfx::GrayLevel(r, g, b);
   if (format.SourceBits == 1) level = level >= 128 ? 1 : 0;
   if (format.SourceBits == 4) level /= 16;
   return static_cast<std::uint16_t>(level);

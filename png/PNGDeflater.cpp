@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "gfx/Bytes.h"
 #include "gfx/Errors.h"
 #include "png/PNGErrors.h"
 #include "png/PNGFormat.h"
@@ -69,7 +70,7 @@ void TPNGRowBlock::AlignedFree::operator()(std::uint8_t* p) const { ::operator d
 
 TPNGRowBlock::TPNGRowBlock(std::int64_t width, int pixelBits) {
   // The padded row at the output's bits per pixel, plus 39, rounded down to 32 bytes.
-  const std::int64_t room = (PaddedRowBytes(width, pixelBits) + 39) / 32 * 32;
+  const std::int64_t room = (gfx::RowStride(width, pixelBits) + 39) / 32 * 32;
   if (room <= 0 || static_cast<std::uint64_t>(room) > (SIZE_MAX - HistogramBytes) / 8) throw gfx::EOutOfMemory();
   rowRoom_ = static_cast<std::size_t>(room);
   // current and previous each get a 32-byte lead-in (the type byte sits at its end).

@@ -55,6 +55,4 @@ bool AcceptsMask(const gfx::TBitmap& source, const gfx::TBitmap* mask) {
          mask->Height() == source.Height() && mask->PixelFormat() == gfx::pf8bit;
 }
 
-std::int64_t PaddedRowBytes(std::int64_t width, int bits) { return ((width * bits + 7) / 8 + 3) & ~std::int64_t{3}; }
-
 }  // namespace png

@@ -27,7 +27,4 @@ TPNGFormat DecideFormat(gfx::TPixelFormat format, bool grayscale, bool maskAccep
 // A mask is used when it is a separate, non-empty 8-bit bitmap of the source's size.
 bool AcceptsMask(const gfx::TBitmap& source, const gfx::TBitmap* mask);
 
-// Bytes of a stored bitmap row at the given bits per pixel, padded to 4 bytes.
-std::int64_t PaddedRowBytes(std::int64_t width, int bits);
-
 }  // namespace png

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "gfx/Bytes.h"
+#include "gfx/Errors.h"
 #include "png/Filters.h"
 #include "png/PNGDeflater.h"
 #include "png/PNGErrors.h"
@@ -54,7 +55,7 @@ void TPNGWriteStream::WriteImage() {
   }
   // A palette image needs its PLTE chunk; without entries the file would be invalid.
   if (format_.ColourType == ctPalette && palette_.empty()) throw EPNGImageError(Msg::NoPalette);
-  sourceRowBytes_ = PaddedRowBytes(bitmap->Width(), format_.PNGBits);
+  sourceRowBytes_ = gfx::RowStride(bitmap->Width(), format_.PNGBits);
   SignificantBits = SignificantBitsValue(format_.SourceBits, SignificantBits, format_.AlphaOut);
 
   BeginProgress();
@@ -181,7 +182,7 @@ void TPNGWriteStream::WriteImageData(const gfx::TBitmap& bitmap) {
     for (const TPass& pass : passes) {
       const TPassColumns columns{pass.StartColumn, pass.ColumnStep, CountFrom(pass.StartColumn, pass.ColumnStep, width)};
       if (columns.Count == 0 || CountFrom(pass.StartRow, pass.RowStep, height) == 0) continue;
-      const std::size_t rowLength = (static_cast<std::size_t>(columns.Count) * format_.PixelBits + 7) / 8 + 1;
+      const std::size_t rowLength = static_cast<std::size_t>(gfx::RowStride(columns.Count, format_.PixelBits, 8)) + 1;
       const std::size_t sampleBytes = rowLength - 1;
       std::fill_n(rows.PreviousRow, sampleBytes, std::uint8_t{0});
 
@@ -215,6 +216,8 @@ void TPNGWriteStream::WriteImageData(const gfx::TBitmap& bitmap) {
         if (rowsDone % 4 == 2 || height < 4) StepProgress(rowsDone);
       }
     }
+  } catch (const gfx::EStreamError&) {
+    throw;  // the output failed: nothing more is written, not even what the compressor holds
   } catch (...) {
     rowError = std::current_exception();
   }

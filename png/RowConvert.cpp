@@ -7,6 +7,7 @@
 #endif
 
 #include "gfx/Bytes.h"
+#include "gfx/Gray.h"
 #include "gfx/PixelRows.h"
 
 namespace png {
@@ -35,7 +36,7 @@ std::size_t CopyIndexRow(const std::uint8_t* src, std::uint8_t* dst, const TPass
     std::memcpy(dst, src, ctx.SourceRowBytes);
     return ctx.SourceRowBytes;
   }
-  const std::size_t bytes = (static_cast<std::size_t>(c.Count) * Bits + 7) / 8;
+  const auto bytes = static_cast<std::size_t>(gfx::RowStride(c.Count, Bits, 8));
   if constexpr (Bits == 8) {
     for (int k = 0, x = c.Start; k < c.Count; ++k, x += c.Step) dst[k] = src[x];
   } else {
@@ -102,7 +103,7 @@ struct Read32 {  // the fourth byte is not used
   static RGB At(const std::uint8_t* src, int x) { return {src[4 * x + 2], src[4 * x + 1], src[4 * x]}; }
 };
 
-std::uint8_t GrayOf(const RGB& p) { return static_cast<std::uint8_t>((p.r * 77 + p.g * 150 + p.b * 29) >> 8); }
+std::uint8_t GrayOf(const RGB& p) { return gfx::GrayLevel(p.r, p.g, p.b); }
 
 template <class Reader, bool Gray, bool Alpha>
 void TrueColourRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, const TPassColumns& c,
@@ -204,7 +205,7 @@ std::array<std::uint8_t, 256> BuildGrayTable(std::span<const gfx::TPaletteEntry>
   const std::size_t count = palette.size() < 256 ? palette.size() : 256;
   auto weight = [&](std::size_t i) -> unsigned {
     if (i >= count) return 0;
-    return palette[i].Red * 77u + palette[i].Green * 150u + palette[i].Blue * 29u;
+    return gfx::GrayWeight(palette[i].Red, palette[i].Green, palette[i].Blue);
   };
   if (sourceBits == 1) {
     table[0] = (weight(0) / 256 > weight(1) / 256) ? 255 : 0;

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
-# Idempotent: asks apt-get only for what is missing and prints nothing when all is there.
+# Installs the Debian packages Vantora needs. Idempotent: asks apt-get only for what is
+# missing and prints nothing when all is there.
+#   install-deps.sh run    what building and running the program needs (make run, make install)
+#   install-deps.sh test   that and the test, fuzz, benchmark and packaging tools, and the
+#                          Windows cross-build with Wine (make test, make windows)
 set -euo pipefail
 
-PACKAGES=(
-  # build
+RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config make
   zlib1g-dev libjpeg62-turbo-dev
   qt6-base-dev libxcb1-dev libxcb-shm0-dev libxcb-keysyms1-dev
   fonts-ipafont-gothic
-  # tests: frameworks, independent decoders, fuzzing
+  # the icon's PNG sizes are drawn from its SVG at build time
+  librsvg2-bin
+)
+
+TEST_PACKAGES=(
+  # frameworks, independent decoders, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libgif-dev
   clang libclang-rt-14-dev
@@ -19,6 +26,8 @@ PACKAGES=(
   # benchmark comparison
   scrot
   libxcb-xtest0-dev
+  # the Debian package: building it and checking it
+  dpkg-dev fakeroot file lintian desktop-file-utils
   # the Windows program's tests under Wine: the Japanese locale
   locales
 )
@@ -30,7 +39,6 @@ WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   libz-mingw-w64-dev nasm wine64 ccache dpkg-dev
 )
-PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -39,7 +47,8 @@ need_update=0
 
 # apt-get source needs a deb-src entry: mirror the system's own Debian entries when
 # there is none (deb822 .sources files or the one-line sources.list form).
-if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+add_deb_src_entry() {
+  grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ && return
   if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
     awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs:[^\n]*debian/' /etc/apt/sources.list.d/*.sources |
       sed -E 's/^Types:.*/Types: deb-src/' |
@@ -49,7 +58,16 @@ if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sou
       $SUDO tee /etc/apt/sources.list.d/vantora-deb-src.list >/dev/null
   fi
   need_update=1
-fi
+}
+
+case "${1:-test}" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  test)
+    PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}")
+    add_deb_src_entry
+    ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -67,7 +85,7 @@ fi
 
 # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932 (Shift-JIS), which
 # the Windows program's tests under Wine run in.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+if [ "${1:-test}" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   echo "Generating the ja_JP.UTF-8 locale"
   $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi

@@ -1,11 +1,24 @@
 // vantora-save IN.bmp OUT.ext: loads a BMP file and saves its picture through the same
 // dispatch a capture goes through (.bmp, .png, .gif, .jpg, chosen by OUT's extension).
+// OUT is replaced only by a file written whole; on any failure it is left as it was.
+// An error is one line: "vantora-save: <file>: <message>", with the system's reason
+// in parentheses when the message does not already give it.
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "output/SaveBitmap.h"
 #include "gfx/Bitmap.h"
+#include "gfx/Errors.h"
+#include "output/SaveBitmap.h"
+
+namespace {
+
+int Fail(const std::string& file, const std::string& message) {
+  std::fprintf(stderr, "vantora-save: %s: %s\n", gfx::PathForMessage(file).c_str(), message.c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -17,17 +30,19 @@ int main(int argc, char** argv) {
   }
   const std::string in = argv[1];
   const std::string out = argv[2];
-  if (output::FormatFromPath(out) == std::nullopt) {
-    std::fprintf(stderr, "vantora-save: %s: unknown output format (use .bmp, .png, .gif or .jpg)\n", out.c_str());
-    return 1;
+  if (output::FormatFromPath(out) == std::nullopt)
+    return Fail(out, "unknown output format (use .bmp, .png, .gif or .jpg)");
+
+  gfx::TBitmap bitmap;
+  try {
+    bitmap.LoadFromFile(in);
+  } catch (const std::exception& e) {
+    return Fail(in, gfx::MessageWithReason(e));
   }
   try {
-    gfx::TBitmap bitmap;
-    bitmap.LoadFromFile(in);
     output::SaveBitmap(bitmap, out);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    return Fail(out, gfx::MessageWithReason(e));
   }
   return 0;
 }

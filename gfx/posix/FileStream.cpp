@@ -10,13 +10,20 @@
 #include "gfx/Stream.h"
 
 namespace gfx {
+namespace {
+
+bool SameFile(const struct stat& info, const std::uint64_t identity[2]) {
+  return static_cast<std::uint64_t>(info.st_dev) == identity[0] && static_cast<std::uint64_t>(info.st_ino) == identity[1];
+}
+
+}  // namespace
 
 TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TFileMode::fmCreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
-    case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
+    case TFileMode::fmOpenRead: flags |= O_RDONLY | O_NONBLOCK; break;  // a FIFO must not hang the open
   }
   int fd;
   do {
@@ -34,21 +41,43 @@ TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) 
   handle_ = fd;
 }
 
-TFileStream::~TFileStream() { Close(); }
+TFileStream::~TFileStream() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool TFileStream::IsRegularFile() const {
+  struct stat info {};
+  return ::fstat(static_cast<int>(handle_), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void TFileStream::Commit() {
+  if (::fsync(static_cast<int>(handle_)) != 0) throw EWriteError(errno);
+}
 
 void TFileStream::Close() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  if (handle_ < 0) return;
+  const int fd = static_cast<int>(handle_);
   handle_ = -1;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) {
+    closedIdentity_[0] = static_cast<std::uint64_t>(info.st_dev);
+    closedIdentity_[1] = static_cast<std::uint64_t>(info.st_ino);
+  }
+  // The descriptor is gone after close whatever it reports (EINTR included): no retry.
+  if (::close(fd) != 0 && errno != EINTR) throw EWriteError(errno);
 }
 
 void TFileStream::Discard() {
-  if (handle_ < 0) return;
-  struct stat ours {};
+  if (handle_ >= 0) {
+    try {
+      Close();
+    } catch (const EWriteError&) {
+      // The file goes anyway.
+    }
+  }
   struct stat now {};
-  const bool same = ::fstat(static_cast<int>(handle_), &ours) == 0 && ::lstat(path_.c_str(), &now) == 0 &&
-                    ours.st_dev == now.st_dev && ours.st_ino == now.st_ino;
-  Close();
-  if (same) ::unlink(path_.c_str());
+  if (closedIdentity_[1] != 0 && ::lstat(path_.c_str(), &now) == 0 && SameFile(now, closedIdentity_))
+    ::unlink(path_.c_str());
 }
 
 std::size_t TFileStream::Write(const void* data, std::size_t count) {
@@ -58,10 +87,13 @@ std::size_t TFileStream::Write(const void* data, std::size_t count) {
     const ssize_t n = ::write(static_cast<int>(handle_), p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      lastWriteError_ = errno;
+      lastWriteErrno_ = errno;
       break;
     }
-    if (n == 0) break;
+    if (n == 0) {
+      lastWriteErrno_ = ENOSPC;  // the system took nothing and named no reason: a full device
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   return done;
@@ -92,7 +124,7 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 }
 
 void TFileStream::SetSize(std::int64_t newSize) {
-  if (::ftruncate(static_cast<int>(handle_), static_cast<off_t>(newSize)) != 0) throw EWriteError();
+  if (::ftruncate(static_cast<int>(handle_), static_cast<off_t>(newSize)) != 0) throw EWriteError(errno);
 }
 
 }  // namespace gfx

@@ -35,7 +35,10 @@ TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) 
       disposition = OPEN_EXISTING;
       break;
   }
-  const HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Backup semantics let a folder open for reading, so the loader refuses it as not a
+  // regular file, the same words as elsewhere.
+  const DWORD flags = mode == TFileMode::fmOpenRead ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL;
+  const HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const int err = static_cast<int>(GetLastError());
     if (mode == TFileMode::fmOpenRead) throw EFOpenError(path, SystemErrorText(err));
@@ -49,21 +52,38 @@ TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) 
   handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
 
-TFileStream::~TFileStream() { Close(); }
+TFileStream::~TFileStream() {
+  if (handle_ != -1) CloseHandle(AsHandle(handle_));
+}
+
+// A disk file that is not a folder.
+bool TFileStream::IsRegularFile() const {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileType(AsHandle(handle_)) == FILE_TYPE_DISK && GetFileInformationByHandle(AsHandle(handle_), &info) &&
+         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void TFileStream::Commit() {
+  if (!FlushFileBuffers(AsHandle(handle_))) throw EWriteError(static_cast<int>(GetLastError()));
+}
 
 void TFileStream::Close() {
-  if (handle_ != -1) CloseHandle(AsHandle(handle_));
+  if (handle_ == -1) return;
+  const HANDLE handle = AsHandle(handle_);
   handle_ = -1;
+  if (!CloseHandle(handle)) throw EWriteError(static_cast<int>(GetLastError()));
 }
 
 // Marking the open handle for deletion removes exactly this file, whatever its name leads
-// to by now; it needs the DELETE access that fmCreateExclusive asks for.
+// to by now; it needs the DELETE access that fmCreateExclusive asks for. Once the handle
+// is closed (a close that failed) the file is no longer ours to find, and stays.
 void TFileStream::Discard() {
   if (handle_ == -1) return;
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
   SetFileInformationByHandle(AsHandle(handle_), FileDispositionInfo, &disposition, sizeof disposition);
-  Close();
+  CloseHandle(AsHandle(handle_));
+  handle_ = -1;
 }
 
 std::size_t TFileStream::Write(const void* data, std::size_t count) {
@@ -73,10 +93,13 @@ std::size_t TFileStream::Write(const void* data, std::size_t count) {
     DWORD written = 0;
     const auto chunk = static_cast<DWORD>(std::min(count - done, MaxChunk));
     if (!WriteFile(AsHandle(handle_), p + done, chunk, &written, nullptr)) {
-      lastWriteError_ = static_cast<int>(GetLastError());
+      lastWriteErrno_ = static_cast<int>(GetLastError());
       break;
     }
-    if (written == 0) break;
+    if (written == 0) {
+      lastWriteErrno_ = ERROR_DISK_FULL;  // the system took nothing and named no reason
+      break;
+    }
     done += written;
   }
   return done;
@@ -112,8 +135,9 @@ void TFileStream::SetSize(std::int64_t newSize) {
   end.QuadPart = newSize;
   const bool ok = newSize >= 0 && SetFilePointerEx(AsHandle(handle_), end, nullptr, FILE_BEGIN) &&
                   SetEndOfFile(AsHandle(handle_));
+  const int error = ok ? 0 : newSize < 0 ? ERROR_NEGATIVE_SEEK : static_cast<int>(GetLastError());
   Seek(here, TSeekOrigin::soBeginning);
-  if (!ok) throw EWriteError();
+  if (!ok) throw EWriteError(error);
 }
 
 }  // namespace gfx

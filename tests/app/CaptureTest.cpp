@@ -174,6 +174,11 @@ TEST_F(CaptureTest, BeepSoundsEvenWhenEveryNameIsTaken) {
   EXPECT_EQ(Files().size(), 9999u) << "nothing written, nothing replaced";
   EXPECT_EQ(testsupport::ReadFile(Desktop("9999-.bmp")).size(), 4u);
   EXPECT_TRUE(view.errorBoxes.empty());
+  EXPECT_EQ(form.SaveCapture(*form.CaptureScreen().bitmap, "Other"), std::nullopt);
+
+  std::filesystem::remove(Desktop("5-.bmp"));
+  EXPECT_EQ(form.SaveCapture(*form.CaptureScreen().bitmap, "Other"), Desktop("5-.bmp")) << "the path it wrote";
+  EXPECT_GT(testsupport::ReadFile(Desktop("5-.bmp")).size(), 4u);
 }
 
 TEST_F(CaptureTest, EveryEncoderReceivesTwentyFourBits) {

@@ -1,6 +1,8 @@
 // The shell helpers, the folder and help buttons, and the top-level error box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <new>
 
 #include "app/ApplicationErrors.h"
@@ -49,6 +51,24 @@ TEST_F(FormButtons, CreateFillsTheFolderFieldWithTheDesktop) {
 TEST_F(FormButtons, HelpOpensReadMeFromTheProgramFolder) {
   form.btnHelpClick();
   EXPECT_EQ(shell.opened, std::vector<std::string>{testsupport::Native("/opt/vantora/bin/ReadMe.txt")});
+}
+
+TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
+  struct Case {
+    bool beside, installed;
+    const char* expected;  // relative to the temporary root
+  };
+  for (const Case& c : {Case{true, true, "/usr/bin/ReadMe.txt"}, Case{false, true, "/usr/share/vantora/ReadMe.txt"},
+                        Case{false, false, "/usr/bin/ReadMe.txt"}}) {
+    testsupport::TempDir root;
+    std::filesystem::create_directories(root.Path() + "/usr/bin");
+    std::filesystem::create_directories(root.Path() + "/usr/share/vantora");
+    if (c.beside) std::ofstream(root.Path() + "/usr/bin/ReadMe.txt") << "build tree";
+    if (c.installed) std::ofstream(root.Path() + "/usr/share/vantora/ReadMe.txt") << "installed";
+    testsupport::FakeShell shell;
+    shell.programFileName = root.Path() + "/usr/bin/vantora";
+    EXPECT_EQ(GetReadMePath(shell), root.Path() + c.expected) << c.beside << c.installed;
+  }
 }
 
 TEST_F(FormButtons, FolderChooser) {

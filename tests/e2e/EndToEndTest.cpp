@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -58,7 +59,10 @@ void PrintTo(const ServerConfig& c, std::ostream* os) { *os << c.name; }
 // One desktop: server, window manager, test window, program.
 class Desktop {
  public:
-  Desktop(const ServerConfig& config, bool testWindowGrabs) : config_(config) {
+  // program: the window program to start; extraEnv: "NAME=value" entries for it.
+  Desktop(const ServerConfig& config, bool testWindowGrabs, const std::string& program = VANTORA_EXE,
+          const std::vector<std::string>& extraEnv = {})
+      : config_(config) {
     server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, config.depth, config.sharedMemory});
     const std::string display = "DISPLAY=" + server_->Display();
     fs::create_directories(home_.Path() + "/.config");
@@ -99,7 +103,9 @@ class Desktop {
                          << X("xwininfo -id " + std::to_string(testWindow_));
 
     programLog_ = home_.Path() + "/vantora.log";
-    program_ = std::make_unique<xtest::Process>(std::vector<std::string>{VANTORA_EXE}, env_, programLog_);
+    std::vector<std::string> programEnv = env_;
+    programEnv.insert(programEnv.end(), extraEnv.begin(), extraEnv.end());
+    program_ = std::make_unique<xtest::Process>(std::vector<std::string>{program}, programEnv, programLog_);
     EXPECT_TRUE(xtest::WaitFor([&] {
       const std::string ids = X("xdotool search --onlyvisible --name '^Vantora$'");
       if (ids.empty()) return false;
@@ -461,6 +467,148 @@ TEST_F(EndToEnd24, MissingFolderShowsTheErrorBoxAndTheNextPressWorks) {
   desktop_->SetFolder(folder);
   PressOnTestWindow();  // still registered: the program carried on
   EXPECT_TRUE(WaitDecoded(folder + "1-.bmp", Format::BMP)) << desktop_->ProgramLog();
+}
+
+// The hotkey field's background on the screen (right of the letter), as xwd sees it.
+xtest::RGB HotkeyFieldPixel(const Desktop& desktop) {
+  const Rect client = desktop.ClientRect(desktop.ProgramWindow());
+  const RGBImage screen = desktop.Screen();
+  const std::uint8_t* p = screen.At(client.left + 248 + 25, client.top + 7 + 10);
+  return {p[0], p[1], p[2]};
+}
+
+TEST_F(EndToEnd24, RefusedHotkeyTurnsTheFieldRedUntilAFreeCombinationIsTaken) {
+  Start(/*testWindowGrabs=*/true);  // another program holds Ctrl+Shift+W
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->TestWindowSaid("grabbed"); }));
+  desktop_->SetHotKeyLetter("w");  // refused: the field shows it
+  ASSERT_TRUE(xtest::WaitFor([&] {
+    const xtest::RGB p = HotkeyFieldPixel(*desktop_);
+    return p.r > 230 && p.g < 200 && p.b < 200;
+  }, 30s)) << "the field did not turn red";
+  EXPECT_TRUE(desktop_->WindowsNamed("vantora").empty()) << "a box appeared";
+
+  desktop_->SetHotKeyLetter("q");  // free: the mark goes
+  ASSERT_TRUE(xtest::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'Q'); }, 30s));
+  EXPECT_TRUE(xtest::WaitFor([&] {
+    const xtest::RGB p = HotkeyFieldPixel(*desktop_);
+    return p.r > 230 && p.g > 230 && p.b > 230;
+  }, 30s)) << "the field stayed marked";
+}
+
+// "?" of an installed program opens the ReadMe from the installed data folder; an opener
+// standing in for the desktop's records what it was asked to open.
+TEST(InstalledLayout, HelpOpensTheInstalledReadMe) {
+  testsupport::TempDir root;
+  int status = 0;
+  const std::string log = xtest::Run(std::string(CMAKE_EXE) + " --install " BUILD_DIR " --prefix " + root.Path() +
+                                         "/usr 2>&1",
+                                     &status);
+  ASSERT_EQ(status, 0) << log;
+  ASSERT_FALSE(fs::exists(root.Path() + "/usr/bin/ReadMe.txt"));
+  const std::string opened = root.Path() + "/opened.txt";
+  fs::create_directories(root.Path() + "/opener");
+  std::ofstream(root.Path() + "/opener/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << opened << "'\n";
+  fs::permissions(root.Path() + "/opener/xdg-open", fs::perms::owner_all);
+
+  Desktop desktop(Plain24, false, root.Path() + "/usr/bin/vantora",
+                  {"PATH=" + root.Path() + "/opener:" + std::getenv("PATH")});
+  desktop.Click(20, 307);  // "?"
+  ASSERT_TRUE(xtest::WaitFor([&] { return fs::exists(opened); }, 30s)) << desktop.ProgramLog();
+  EXPECT_NE(Desktop::ReadText(opened).find(root.Path() + "/usr/share/vantora/ReadMe.txt"), std::string::npos)
+      << Desktop::ReadText(opened);
+}
+
+// vantora-shot on the same desktop: one capture per run, the window program's road.
+class Shot : public EndToEnd24 {
+ protected:
+  struct Result {
+    int status = -1;
+    std::string out, err;
+  };
+  Result Run(const std::string& args) const {
+    const std::string errors = desktop_->Home() + "/shot-stderr";
+    Result r;
+    r.out = xtest::Run("DISPLAY=" + desktop_->Display() + " HOME=" + desktop_->Home() +
+                           " XDG_CONFIG_HOME=" + desktop_->Home() + "/.config " SHOT_EXE " " + args + " 2>" + errors,
+                       &r.status);
+    r.err = Desktop::ReadText(errors);
+    return r;
+  }
+};
+
+TEST_F(Shot, EachAreaInEachFormatIsWhatTheScreenShows) {
+  Start();
+  desktop_->Activate(desktop_->TestWindow());
+  const RGBImage screen = desktop_->Screen();
+  const std::string folder = desktop_->Home() + "/shots";
+  fs::create_directories(folder);
+  const std::pair<const char*, Rect> areas[] = {{"window", desktop_->FrameRect(desktop_->TestWindow())},
+                                                 {"client", desktop_->ClientRect(desktop_->TestWindow())},
+                                                 {"desktop", {0, 0, 1024, 768}}};
+  const std::pair<const char*, Format> formats[] = {
+      {"bmp", Format::BMP}, {"png", Format::PNG}, {"gif", Format::GIF}, {"jpg", Format::JPEG}};
+  for (const auto& [area, rect] : areas) {
+    const std::string sub = folder + "/" + area;
+    fs::create_directories(sub);
+    for (const auto& [ext, format] : formats) {
+      SCOPED_TRACE(std::string(area) + " " + ext);
+      const Result r = Run(std::string("--area ") + area + " --format " + ext + " --folder " + sub);
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, sub + "/1-." + ext + "\n");
+      EXPECT_EQ(r.err, "");
+      auto image = WaitDecoded(sub + "/1-." + ext, format);
+      ASSERT_TRUE(image);
+      ASSERT_EQ(image->width, rect.width);
+      ASSERT_EQ(image->height, rect.height);
+      if (format == Format::JPEG) {
+        EXPECT_LT(Compare(*image, screen, rect, 255).meanError, 6.0);  // sharp title text costs JPEG a little
+      } else if (format == Format::GIF) {  // each channel on the 216-colour cube
+        RGBImage quantised = screen;
+        for (auto& v : quantised.pixels) v = static_cast<std::uint8_t>(51 * ((v + 3) / 51));
+        const Difference d = Compare(*image, quantised, rect, 0);
+        EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
+      } else {
+        const Difference d = Compare(*image, screen, rect, 0);
+        EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
+      }
+    }
+  }
+}
+
+TEST_F(Shot, DefaultsNumberingAndAMissingFolder) {
+  Start();
+  desktop_->Activate(desktop_->TestWindow());
+  // The window's defaults: the active window with its frame, BMP, on the desktop, titled.
+  Result r = Run("");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, DesktopFile(1, ".bmp") + "\n");
+  auto image = WaitDecoded(DesktopFile(1, ".bmp"), Format::BMP);
+  ASSERT_TRUE(image);
+  ExpectSameAsScreen(*image, *desktop_, desktop_->FrameRect(desktop_->TestWindow()), 0);
+
+  // Numbering goes on from the files there: 1 and 3 taken gives 2, then 4.
+  const std::string folder = desktop_->Home() + "/numbered";
+  fs::create_directories(folder);
+  std::ofstream(folder + "/1-.png") << "mine";
+  std::ofstream(folder + "/3-.png") << "mine";
+  EXPECT_EQ(Run("--format png --folder " + folder).out, folder + "/2-.png\n");
+  EXPECT_EQ(Run("--format=png --folder=" + folder + "/").out, folder + "/4-.png\n");
+  EXPECT_EQ(Desktop::ReadText(folder + "/3-.png"), "mine");
+
+  // A folder that does not exist: one line on stderr, status 1, no file anywhere.
+  const std::string missing = desktop_->Home() + "/no-such-folder";
+  r = Run("--folder " + missing);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("vantora-shot: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(missing + "/1-.bmp"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_FALSE(fs::exists(DesktopFile(2, ".bmp")));
+
+  r = Run("--area screen");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace

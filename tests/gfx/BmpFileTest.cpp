@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "gfx/Bitmap.h"
 #include "gfx/Bytes.h"
@@ -203,6 +204,39 @@ TEST(BmpLoad, RefusesMalformedFiles) {
       ADD_FAILURE() << "loaded";
     } catch (const EInvalidGraphic& e) {
       EXPECT_EQ(std::string(e.what()).rfind("ビットマップ イメージが無効です: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(BmpLoad, SizesPastTheSixtyFourBitRangeAreCutShortNotWrapped) {
+  // 2147483647 x 2147483647 at 32 bits: the pixel block would need about 2^64 bytes.
+  auto file = MakeBmp(1, 1, 32, 0, {}, {0, 0, 0, 0});
+  PutU32LE(&file[18], 0x7FFFFFFF);
+  PutU32LE(&file[22], 0x7FFFFFFF);
+  ASSERT_EQ(file.size(), 58u);
+  try {
+    Load(file);
+    FAIL() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_STREQ(e.what(), "ビットマップ イメージが無効です: ファイルが途中で切れています");
+  }
+}
+
+TEST(BmpLoad, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("folder")));
+  std::vector<std::string> names = {"folder"};
+  if (!testsupport::OnWindows) {  // Windows has no FIFO among its files
+    ASSERT_TRUE(testsupport::MakeFifo(dir.File("fifo")));  // nobody writes: a blocking open would hang
+    names.push_back("fifo");
+  }
+  for (const std::string& name : names) {
+    TBitmap b;
+    try {
+      b.LoadFromFile(dir.File(name));
+      ADD_FAILURE() << name << " loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_STREQ(e.what(), "ビットマップ イメージが無効です: 通常のファイルではありません") << name;
     }
   }
 }

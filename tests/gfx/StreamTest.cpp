@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/FaultStream.h"
 #include "tests/support/Platform.h"
 #include "tests/support/ShortStream.h"
 #include "tests/support/TempDir.h"
 
 using namespace gfx;
-
 
 TEST(Stream, WriteBufferRaisesTheWriteErrorOnAShortWrite) {
   testsupport::ShortStream s(5);
@@ -93,4 +95,90 @@ TEST(Stream, FileCreateTruncatesAndExclusiveRefusesAnyExistingName) {
 
 TEST(Stream, OpenErrorForAMissingFile) {
   EXPECT_THROW(TFileStream("/nonexistent-vantora/x", TFileMode::fmOpenRead), EFOpenError);
+}
+
+TEST(BufferedWriteStream, GathersSmallWritesAndPassesBigBlocksThrough) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> writes;
+    std::vector<std::size_t> delivered;
+  };
+  const std::vector<Case> cases = {
+      {"small writes make one block at the flush", {100, 200, 3}, {303}},
+      {"a full buffer goes at once", {65536}, {65536}},
+      {"a big block with nothing waiting goes through", {60000, 10000}, {60000, 10000}},
+      {"a big block tops up what waits", {100, 70000}, {65536, 4564}},
+      {"and its rest goes through when big", {100, 200000}, {65536, 134564}},
+      {"a block that fits is gathered", {100, 40000}, {40100}},
+      {"small writes fill whole blocks", std::vector<std::size_t>(1000, 255), {65536, 65536, 65536, 58392}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FaultStream target;
+    std::vector<std::uint8_t> expected;
+    {
+      TBufferedWriteStream stream(target);
+      for (std::size_t size : c.writes) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(expected.size() + i * 7);
+        EXPECT_EQ(stream.Write(bytes.data(), size), size);
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
+      }
+      EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(expected.size()));
+      stream.Flush();
+    }
+    EXPECT_EQ(target.WriteSizes(), c.delivered);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), target.Bytes().begin(), target.Bytes().end()));
+  }
+}
+
+TEST(BufferedWriteStream, TheFirstFailureIsFinal) {
+  // The disk fills inside the second block; later writes and the flush raise that same error.
+  testsupport::FaultStream target(70000, ENOSPC);
+  TBufferedWriteStream stream(target);
+  const std::vector<std::uint8_t> piece(1000, 1);
+  int errorNumber = 0;
+  try {
+    for (int i = 0; i < 200; ++i) stream.WriteBuffer(piece.data(), piece.size());
+  } catch (const EWriteError& e) {
+    errorNumber = e.ErrorNumber();
+  }
+  EXPECT_EQ(errorNumber, ENOSPC);
+  EXPECT_TRUE(stream.Failed());
+  for (auto attempt : {+[](TBufferedWriteStream& s) { s.Write("x", 1); },
+                       +[](TBufferedWriteStream& s) { s.Write(std::vector<std::uint8_t>(50000).data(), 50000); },
+                       +[](TBufferedWriteStream& s) { s.Flush(); }}) {
+    try {
+      attempt(stream);
+      ADD_FAILURE() << "no error after the failure";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.ErrorNumber(), ENOSPC) << "not the first error";
+    }
+  }
+  EXPECT_EQ(target.WritesAfterFailure(), 0u);
+  EXPECT_EQ(target.Size(), 70000);
+}
+
+TEST(BufferedWriteStream, UnflushedBytesAreDroppedNotWrittenByTheDestructor) {
+  testsupport::FaultStream target;
+  {
+    TBufferedWriteStream stream(target);
+    stream.WriteBuffer("abc", 3);
+  }
+  EXPECT_TRUE(target.WriteSizes().empty());
+}
+
+TEST(Stream, AFullDeviceGivesTheWriteErrorWithTheSystemsReason) {
+  if (testsupport::OnWindows) GTEST_SKIP() << "a device that is always full is a POSIX device (/dev/full)";
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TFileStream file("/dev/full", TFileMode::fmCreate);
+  TBufferedWriteStream stream(file);
+  stream.WriteBuffer("abc", 3);
+  try {
+    stream.Flush();
+    FAIL() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_STREQ(e.what(), "ストリーム書き込みエラー");
+    EXPECT_EQ(MessageWithReason(e), "ストリーム書き込みエラー (" + SystemErrorText(ENOSPC) + ")");
+  }
 }

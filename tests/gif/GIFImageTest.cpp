@@ -186,9 +186,12 @@ TEST(GIFImage, FrameBoundsGrowTheScreenWithWarnings) {
   EXPECT_EQ(frame.PixelDataSize(), 40u);
   EXPECT_EQ(Indices(frame), std::vector<std::uint8_t>(40, 0));
 
-  // The screen cannot shrink below a frame.
-  EXPECT_EQ(ErrorOf([&] { image.SetWidth(8); }), "Image width too small for contained frames");
-  EXPECT_EQ(ErrorOf([&] { image.SetHeight(11); }), "Image height too small for contained frames");
+  // The screen cannot shrink below a frame, nor below zero even without frames.
+  TGIFImage blank;
+  for (auto [target, tooSmall] : {std::pair{&image, 8}, {&image, -1}, {&blank, -1}}) {
+    EXPECT_EQ(ErrorOf([&] { target->SetWidth(tooSmall); }), "Image width too small for contained frames") << tooSmall;
+    EXPECT_EQ(ErrorOf([&] { target->SetHeight(tooSmall); }), "Image height too small for contained frames") << tooSmall;
+  }
   image.SetWidth(9);
   EXPECT_EQ(image.Width(), 9);
 }
@@ -229,9 +232,17 @@ TEST(GIFImage, AddFrameAndAssignFromOtherObjects) {
   EXPECT_EQ(image.AddFrame(b.get()), 1);
   EXPECT_EQ(image.Width(), 6);
   EXPECT_EQ(image.Height(), 3);
-  // A frame is copied.
+  // A frame is copied, pixels and extension blocks alike.
+  auto control = std::make_unique<TGIFGraphicControlExtension>(&image);
+  control->Delay = 7;
+  image.Frames().SubImages(0)->AddExtension(std::move(control));
   EXPECT_EQ(image.AddFrame(image.Frames().SubImages(0)), 2);
-  EXPECT_EQ(Indices(*image.Frames().SubImages(2)), Indices(*image.Frames().SubImages(0)));
+  TGIFSubImage& copied = *image.Frames().SubImages(2);
+  EXPECT_EQ(Indices(copied), Indices(*image.Frames().SubImages(0)));
+  ASSERT_EQ(copied.ExtensionBlocks().Count(), 1);
+  ASSERT_NE(copied.ControlExtension(), nullptr);
+  EXPECT_NE(copied.ControlExtension(), image.Frames().SubImages(0)->ControlExtension());
+  EXPECT_EQ(copied.ControlExtension()->Delay, 7);
 
   TGIFTrailer trailer(&image);
   EXPECT_EQ(ErrorOf([&] { image.AddFrame(&trailer); }), "Object type not supported for operation");
@@ -258,6 +269,29 @@ TEST(GIFImage, AddFrameAndAssignFromOtherObjects) {
   image.Assign(nullptr);
   EXPECT_TRUE(image.Empty());
   EXPECT_EQ(image.Width(), 0);
+}
+
+TEST(GIFImage, AddedFrameKeepsItsControlBlockInFrontOfItsDescriptor) {
+  TGIFImage source;
+  auto bitmap = NoisePicture(3, 2, 4);
+  source.Assign(bitmap.get());
+  auto control = std::make_unique<TGIFGraphicControlExtension>(&source);
+  control->Delay = 0x0102;
+  control->TransparentColorIndex = 5;
+  source.Frames().SubImages(0)->AddExtension(std::move(control));
+
+  TGIFImage image;
+  image.AddFrame(source.Frames().SubImages(0));
+  gfx::TMemoryStream stream;
+  image.SaveToStream(stream);
+  const auto bytes = stream.Bytes();
+  ASSERT_GT(bytes.size(), 22u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+  // No global table: the 13-byte header, the 8-byte control block, then the descriptor.
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 13, bytes.begin() + 22),
+            (std::vector<std::uint8_t>{0x21, 0xF9, 4, 0, 0x02, 0x01, 5, 0, 0x2C}));
+  const auto decoded = testsupport::DecodeGIF(bytes);
+  EXPECT_EQ(decoded.indices, Indices(*source.Frames().SubImages(0)));
 }
 
 TEST(GIFImage, ProgressOfImportAndSave) {

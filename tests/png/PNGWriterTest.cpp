@@ -589,7 +589,7 @@ TEST(PNGWriter, AnUnpreparedCompressorFailsWithTheWriteError) {
 TEST(PNGWriter, RowBlockBuffers) {
   for (auto [width, bits] : {std::pair{1, 1}, std::pair{33, 4}, std::pair{5, 24}, std::pair{1920, 32}, std::pair{7, 16}}) {
     TPNGRowBlock block(width, bits);
-    const std::size_t padded = static_cast<std::size_t>(PaddedRowBytes(width, bits));
+    const std::size_t padded = static_cast<std::size_t>(gfx::RowStride(width, bits));
     EXPECT_EQ(block.RowRoom(), (padded + 39) / 32 * 32);
     EXPECT_GE(block.RowRoom(), padded + 1);
     for (const void* p : {static_cast<const void*>(block.CurrentRow), static_cast<const void*>(block.PreviousRow),

@@ -159,7 +159,7 @@ std::unique_ptr<gfx::TBitmap> NewPatternBitmap(int width, int height, gfx::TPixe
   bitmap->SetSize(width, height);
   std::mt19937 random(seed);
   const int bytes = static_cast<int>(gfx::RowStride(width, gfx::BitsPerPixel(format)));
-  const int used = (width * gfx::BitsPerPixel(format) + 7) / 8;
+  const int used = static_cast<int>(gfx::RowStride(width, gfx::BitsPerPixel(format), 8));
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = bitmap->ScanLine(y);
     for (int i = 0; i < used && i < bytes; ++i) row[i] = static_cast<std::uint8_t>(random());

@@ -36,6 +36,10 @@ bool FileNamesKeepShiftJIS();
 std::string MissingFolderText();
 std::string FolderInTheWayText();
 
+// Makes a FIFO (a named pipe) at path; false when it cannot, always on Windows, whose
+// file system has none.
+bool MakeFifo(const std::string& path);
+
 // Caps the size of the files this process writes while it lives, so a write fails as on a
 // full disk. Works only where the system has such a limit: Supported() says so.
 class FileSizeLimit {

@@ -19,7 +19,9 @@
 #include "gfx/Errors.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/ModalHelper.h"
+#include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
+#include "ui/qt/WaylandNotice.h"
 
 namespace {
 
@@ -158,6 +160,47 @@ TEST(MainWindow, TabOrderFollowsTheTabIndexes) {
   EXPECT_EQ(order, expected);
 }
 
+// Entered with Tab or Shift+Tab, a radio group takes the focus on its selected item.
+TEST(MainWindow, KeyboardEntersARadioGroupOnItsSelectedItem) {
+  MainWindow window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto& c = window.controls();
+  struct Case {
+    ui::RadioGroup* group;
+    int selected;
+    QWidget* before;  // the control before the group in the tab order
+    QWidget* after;   // and the one after it
+  };
+  for (const Case& k : {Case{c.radioSave, 1, c.btnDir, c.radioArea->Item(0)},
+                        Case{c.radioArea, 1, c.radioSave->Item(0), c.btnStart},
+                        Case{c.radioFormat, 3, c.chkWin, c.edtDir}}) {
+    SCOPED_TRACE(k.group->objectName().toStdString());
+    for (int selected : {0, k.selected, k.group->Count() - 1}) {
+      k.group->SetItemIndex(selected);
+      k.before->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), k.group->Item(selected)) << "Tab, item " << selected;
+      k.after->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      EXPECT_EQ(QApplication::focusWidget(), k.group->Item(selected)) << "Shift+Tab, item " << selected;
+      // And on out of the group, either way.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), k.after) << "Tab out, item " << selected;
+      k.group->Item(selected)->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      EXPECT_EQ(QApplication::focusWidget(), k.before) << "Shift+Tab out, item " << selected;
+    }
+    // The arrow keys still move the selection within the group.
+    k.group->SetItemIndex(0);
+    k.group->Item(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(k.group->Item(0), Qt::Key_Down);
+    EXPECT_EQ(k.group->ItemIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), k.group->Item(1));
+  }
+}
+
 // Records which handler ran, in order.
 struct Recorder {
   std::vector<std::string> calls;
@@ -264,6 +307,17 @@ TEST(MainWindow, ErrorBoxShowsTheMessageAndCaptionAndTheProgramGoesOn) {
   EXPECT_EQ(recorder.calls.back(), "btnDirClick");
 }
 
+// The window's events run the real capture logic's handlers, as the program wires them.
+void WireToForm(MainWindow& window, app::TfrmMain& form, app::IShell& shell) {
+  app::TfrmMain* f = &form;  // held by pointer: the handlers outlive this call
+  MainWindow* w = &window;
+  app::IShell* sh = &shell;
+  window.SetHandlers({[f] { f->FormCreate(); }, [f] { f->FormClose(); }, [f] { f->btnStartClick(); },
+                      [f] { f->chkCtrlClick(); }, [f] { f->edtHotChange(); }, [f] { f->btnDirClick(); },
+                      [f] { f->btnHelpClick(); }, [f](int id) { f->WMHotKey(id); }},
+                     [w, sh](const std::function<void()>& h) { app::RunHandler(*w, *sh, h); });
+}
+
 // The window over the real capture logic with a fake desktop: the controls reach the
 // hotkey registration as the logic reads them.
 TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
@@ -272,10 +326,7 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
   testsupport::FakeShell shell;
   shell.specialFolders[app::CSIDL_DESKTOPDIRECTORY] = "/home/u/Desktop";
   app::TfrmMain form(window, desktop, shell);
-  window.SetHandlers({[&] { form.FormCreate(); }, [&] { form.FormClose(); }, [&] { form.btnStartClick(); },
-                      [&] { form.chkCtrlClick(); }, [&] { form.edtHotChange(); }, [&] { form.btnDirClick(); },
-                      [&] { form.btnHelpClick(); }, [&](int id) { form.WMHotKey(id); }},
-                     [&](const std::function<void()>& h) { app::RunHandler(window, shell, h); });
+  WireToForm(window, form, shell);
   window.Create();
   window.show();
   EXPECT_EQ(window.edtDir(), "/home/u/Desktop/");
@@ -297,6 +348,62 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
   QTRY_VERIFY(window.isMinimized());
   window.close();
   EXPECT_TRUE(desktop.liveRegistrations.empty());
+}
+
+// A refused registration marks the hotkey field; the next accepted one clears the mark.
+// The field keeps its place and text, and no box opens.
+TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
+  MainWindow window;
+  testsupport::FakeDesktop desktop;
+  testsupport::FakeShell shell;
+  ui::HotkeyStateDesktop shown(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
+  app::TfrmMain form(window, shown, shell);
+  WireToForm(window, form, shell);
+  window.Create();
+  window.show();
+  QLineEdit* field = window.controls().edtHot;
+  const QColor normal = field->palette().color(QPalette::Base);
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+  EXPECT_TRUE(field->toolTip().isEmpty());
+
+  desktop.refuseRegistrations = true;  // another program holds every combination
+  field->selectAll();
+  QTest::keyClicks(field, "q");
+  EXPECT_TRUE(window.HotkeyRefusedShown());
+  const QColor marked = field->palette().color(QPalette::Base);
+  EXPECT_GT(marked.red(), marked.green() + 40) << "not red: " << marked.name().toStdString();
+  EXPECT_TRUE(field->toolTip().contains(U("登録できません"))) << field->toolTip().toStdString();
+  EXPECT_EQ(field->geometry(), QRect(248, 7, 32, 20));
+  EXPECT_EQ(field->text(), QStringLiteral("q"));
+
+  QTest::mouseClick(window.controls().chkAlt, Qt::LeftButton);  // still refused
+  EXPECT_TRUE(window.HotkeyRefusedShown());
+
+  desktop.refuseRegistrations = false;
+  QTest::mouseClick(window.controls().chkAlt, Qt::LeftButton);  // a free combination
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+  EXPECT_EQ(field->palette().color(QPalette::Base), normal);
+  EXPECT_TRUE(field->toolTip().isEmpty());
+  EXPECT_EQ(desktop.liveRegistrations.size(), 1u);
+  window.close();
+}
+
+TEST(WaylandNotice, OnlyAWaylandSessionGetsTheLine) {
+  struct Case {
+    const char* waylandDisplay;
+    const char* sessionType;
+    bool notice;
+  };
+  for (const Case& c : {Case{"wayland-0", nullptr, true}, Case{nullptr, "wayland", true}, Case{"", "x11", false},
+                        Case{nullptr, nullptr, false}, Case{nullptr, "tty", false}}) {
+    const auto line = ui::WaylandNotice(c.waylandDisplay, c.sessionType);
+    EXPECT_EQ(line.has_value(), c.notice) << (c.waylandDisplay ? c.waylandDisplay : "-") << " "
+                                          << (c.sessionType ? c.sessionType : "-");
+    if (line) {
+      EXPECT_EQ(line->find('\n'), std::string::npos);
+      EXPECT_NE(line->find("X11 windows"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

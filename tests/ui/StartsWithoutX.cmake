@@ -1,7 +1,10 @@
 # Runs the program on the offscreen platform for a few seconds; it must still be running
-# when the time is up (timeout's status 124), not have crashed or quit.
+# when the time is up (timeout's status 124), not have crashed or quit. Started as in a
+# Wayland session, it says once on stderr what works there.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 unset(ENV{DISPLAY})
+# As under a Wayland session: one line on stderr says what works.
+set(ENV{WAYLAND_DISPLAY} wayland-0)
 string(RANDOM LENGTH 8 suffix)
 set(home "$ENV{TMPDIR}")
 if(NOT home)
@@ -22,4 +25,9 @@ if(NOT status EQUAL 124)
 endif()
 if(NOT desktopMade)
   message(FATAL_ERROR "the desktop folder was not created on a fresh account")
+endif()
+string(REGEX MATCHALL "vantora: Wayland session: " notices "${errors}")
+list(LENGTH notices noticeCount)
+if(NOT noticeCount EQUAL 1)
+  message(FATAL_ERROR "wanted one Wayland line on stderr, got: ${errors}")
 endif()

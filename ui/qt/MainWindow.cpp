@@ -1,5 +1,6 @@
 #include "ui/qt/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,6 +27,12 @@ constexpr char DesignedFamily[] = "ＭＳ Ｐゴシック";
 constexpr char FallbackFamily[] = "IPAPGothic";
 constexpr int FontPixels = 12;
 
+// The hotkey field while the combination is refused.
+constexpr QRgb RefusedBackground = qRgb(0xFF, 0xB4, 0xB4);
+constexpr char RefusedToolTip[] =
+    "このホットキーは登録できません。他のプログラムが使っているか、このキーボードにないキーです。"
+    "別の組み合わせを選んでください。";
+
 // A radio group's items sit below its caption, evenly spread over the rest of its height.
 constexpr int CaptionHeight = 14;
 constexpr int ItemIndent = 8;
@@ -49,7 +56,15 @@ QFrame* NewPanel(QWidget* parent, const char* name) {
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
   for (int i = 0; i < items.size(); ++i) group_->addButton(new QRadioButton(items[i], this), i);
+  connect(group_, &QButtonGroup::idToggled, this, [this] { TabOnSelectedItemOnly(); });
   SetItemIndex(0);
+}
+
+// Only the selected item is on the tab chain, so Tab and Shift+Tab both enter the group
+// on it and leave the group with the next press; the arrow keys move within the group.
+void RadioGroup::TabOnSelectedItemOnly() {
+  for (QAbstractButton* item : group_->buttons())
+    item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::ItemIndex() const { return group_->checkedId(); }
@@ -187,6 +202,20 @@ app::CaptureArea MainWindow::radioArea() const { return static_cast<app::Capture
 app::SaveMethod MainWindow::radioSave() const { return static_cast<app::SaveMethod>(c_.radioSave->ItemIndex()); }
 app::OutputFormat MainWindow::radioFormat() const {
   return static_cast<app::OutputFormat>(c_.radioFormat->ItemIndex());
+}
+
+void MainWindow::ShowHotkeyRefused(bool refused) {
+  hotkeyRefused_ = refused;
+  QLineEdit* field = c_.edtHot;
+  if (refused) {
+    QPalette colours = field->palette();
+    colours.setColor(QPalette::Base, QColor(RefusedBackground));
+    field->setPalette(colours);
+    field->setToolTip(Text(RefusedToolTip));
+  } else {
+    field->setPalette(QPalette());  // back to the window's own colours
+    field->setToolTip(QString());
+  }
 }
 
 void MainWindow::Minimize() { showMinimized(); }

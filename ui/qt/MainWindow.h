@@ -37,6 +37,8 @@ class RadioGroup : public QGroupBox {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void TabOnSelectedItemOnly();
+
   QButtonGroup* group_;
 };
 
@@ -57,6 +59,11 @@ class MainWindow : public QWidget, public app::IMainWindowView {
   // Queues a hotkey press to the event loop; WMHotKey runs from there, never from inside
   // the caller (an X event filter).
   void PostHotKey(int id);
+
+  // Marks the hotkey field while the X server refuses the combination: a red background
+  // and a tooltip that says so. False clears the mark.
+  void ShowHotkeyRefused(bool refused);
+  bool HotkeyRefusedShown() const { return hotkeyRefused_; }
 
   // IMainWindowView
   bool chkCtrl() const override;
@@ -105,6 +112,7 @@ class MainWindow : public QWidget, public app::IMainWindowView {
   Controls c_{};
   MainWindowHandlers handlers_;
   HandlerRunner runner_;
+  bool hotkeyRefused_ = false;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // The desktop program: the window, the capture logic, the X11 desktop and the shell.
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -8,10 +9,16 @@
 #include "app/MainForm.h"
 #include "platform/null/NullDesktop.h"
 #include "platform/x11/QtX11Desktop.h"
+#include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtShell.h"
+#include "ui/qt/WaylandNotice.h"
 
 int main(int argc, char** argv) {
+  if (auto notice = ui::WaylandNotice(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
+    std::fprintf(stderr, "%s\n", notice->c_str());
+    setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);  // an X11 program: XWayland, not Qt's Wayland
+  }
   QApplication application(argc, argv);
   ui::ApplyClassicStyle();
   ui::MainWindow window;
@@ -28,7 +35,9 @@ int main(int argc, char** argv) {
                                                      [&](int id) { window.PostHotKey(id); });
   app::IDesktop& desktop = x11Desktop ? x11Desktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop);
 
-  app::TfrmMain form(window, desktop, shell);
+  // The hotkey field shows whether the server took the combination.
+  ui::HotkeyStateDesktop shownDesktop(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
+  app::TfrmMain form(window, shownDesktop, shell);
   window.SetHandlers(app::HandlersOf(form),
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
 

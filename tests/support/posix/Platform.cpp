@@ -1,5 +1,7 @@
 #include "tests/support/Platform.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -16,5 +18,7 @@ bool FileNamesKeepShiftJIS() { return true; }
 
 std::string MissingFolderText() { return "No such file or directory"; }
 std::string FolderInTheWayText() { return "Is a directory"; }
+
+bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
 
 }  // namespace testsupport

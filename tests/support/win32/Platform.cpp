@@ -31,4 +31,6 @@ std::string MissingFolderText() { return gfx::SystemErrorText(ERROR_PATH_NOT_FOU
 // CreateFileA over a folder is refused as access denied.
 std::string FolderInTheWayText() { return gfx::SystemErrorText(ERROR_ACCESS_DENIED); }
 
+bool MakeFifo(const std::string&) { return false; }
+
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // BMP and JPEG output against their bare cost, side by side in one run:
-//   BMP:  SaveBitmap to a file  vs  open() with the same flags and one write() of the same bytes
-//   JPEG: SaveBitmap to a file  vs  libjpeg called directly with the same settings, same file writing
+//   BMP:  the file road to a file  vs  open() with the same flags and one write() of the same bytes
+//   BMP_Replace: SaveBitmap (temporary file, fsync, rename)  vs  one write with the same fsync and rename
+//   JPEG: the file road to a file  vs  libjpeg called directly with the same settings, same file writing
 // Each benchmark reports ours_ms, bare_ms and their ratio.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -58,13 +59,30 @@ void RunPaired(benchmark::State& state, Ours ours, Bare bare) {
   state.counters["ratio"] = Median(oursMs) / Median(bareMs);
 }
 
+// The file road of a capture: created, written through the buffered write path, closed.
 void BM_BMP(benchmark::State& state, std::string name) {
   auto bitmap = benchsupport::CorpusCopy(name);
   gfx::TMemoryStream bytes;
   bitmap->SaveToStream(bytes);
   RunPaired(
-      state, [&] { output::SaveBitmap(*bitmap, OutPath("bmp")); },
+      state, [&] { bitmap->SaveToFile(OutPath("bmp")); },
       [&] { WriteWhole(OutPath("bare.bmp"), bytes.Memory(), bytes.Bytes().size()); });
+}
+
+// The replace road of vantora-save (temporary file, fsync, rename) against one write of the
+// same bytes with the same fsync and rename.
+void BM_BMP_Replace(benchmark::State& state, std::string name) {
+  auto bitmap = benchsupport::CorpusCopy(name);
+  gfx::TMemoryStream bytes;
+  bitmap->SaveToStream(bytes);
+  RunPaired(
+      state, [&] { output::SaveBitmap(*bitmap, OutPath("bmp")); },
+      [&] {
+        const int fd = ::open(OutPath("tmp").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, bytes.Memory(), bytes.Bytes().size()) != static_cast<ssize_t>(bytes.Bytes().size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(OutPath("tmp").c_str(), OutPath("bare.bmp").c_str()) != 0)
+          std::abort();
+      });
 }
 
 // libjpeg with the same settings: BGR input, quality 90 baseline, float DCT, all tables,
@@ -95,7 +113,12 @@ void DirectJpeg(const gfx::TBitmap& bitmap, unsigned char** buffer, unsigned lon
 void BM_JPEG_Cold(benchmark::State& state, std::string name) {
   auto bitmap = benchsupport::CorpusCopy(name);
   RunPaired(
-      state, [&] { output::SaveBitmap(*bitmap, OutPath("jpg")); },
+      state,
+      [&] {
+        output::TJPEGImage jpeg;  // the file road of a capture: created, written, closed
+        jpeg.Assign(bitmap.get());
+        jpeg.SaveToFile(OutPath("jpg"));
+      },
       [&] {
         unsigned char* buffer = nullptr;
         unsigned long size = 0;
@@ -130,6 +153,7 @@ void Register() {
   for (const std::string& name : benchsupport::CorpusPictures()) {
     if (name == "crop_333x77.png") continue;
     benchmark::RegisterBenchmark(("BMP/" + name).c_str(), BM_BMP, name)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BMP_Replace/" + name).c_str(), BM_BMP_Replace, name)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("JPEG_Cold/" + name).c_str(), BM_JPEG_Cold, name)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("JPEG_Warm/" + name).c_str(), BM_JPEG_Warm, name)->Unit(benchmark::kMillisecond);
   }
@@ -142,6 +166,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* ext : {"bmp", "jpg", "bare.bmp", "bare.jpg"}) std::remove(OutPath(ext).c_str());
+  for (const char* ext : {"bmp", "jpg", "bare.bmp", "bare.jpg", "tmp"}) std::remove(OutPath(ext).c_str());
   return 0;
 }

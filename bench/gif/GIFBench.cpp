@@ -18,6 +18,7 @@
 
 #include "output/SaveBitmap.h"
 #include "bench/support/Corpus.h"
+#include "gfx/BufferedWriteStream.h"
 #include "gfx/Stream.h"
 #include "gif/LZWEncoder.h"
 
@@ -55,13 +56,13 @@ int AppendOutput(GifFileType* gif, const GifByteType* data, int count) {
   return count;
 }
 
-void GiflibEncode(const std::uint8_t* indices, int width, int height, Bytes& out) {
+// Writes the picture onto an opened giflib output (memory or file) and closes it.
+void GiflibWrite(GifFileType* gif, const std::uint8_t* indices, int width, int height) {
   GifColorType colours[256] = {};
   for (int i = 0; i < 216; ++i)
     colours[i] = {static_cast<GifByteType>(51 * (i / 36)), static_cast<GifByteType>(51 * (i / 6 % 6)),
                   static_cast<GifByteType>(51 * (i % 6))};
   int error = 0;
-  GifFileType* gif = EGifOpen(&out, AppendOutput, &error);
   ColorMapObject* map = GifMakeMapObject(256, colours);
   if (gif == nullptr || map == nullptr || EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) != GIF_OK ||
       EGifPutImageDesc(gif, 0, 0, width, height, false, map) != GIF_OK)
@@ -71,6 +72,13 @@ void GiflibEncode(const std::uint8_t* indices, int width, int height, Bytes& out
   if (EGifCloseFile(gif, &error) != GIF_OK) std::abort();
   GifFreeMapObject(map);
 }
+
+void GiflibEncode(const std::uint8_t* indices, int width, int height, Bytes& out) {
+  int error = 0;
+  GiflibWrite(EGifOpen(&out, AppendOutput, &error), indices, width, height);
+}
+
+const char* const FilePath = "/tmp/vantora-bench-gif.gif";
 
 // ---- our side ----
 
@@ -137,6 +145,31 @@ void BM_Save_Ours_Warm(benchmark::State& state, std::string name) {
     OurSave(*bitmap, stream);
   }
   SetCounters(state, *bitmap, stream.Bytes().size());
+}
+
+// To a real file: ours through the file road of a capture (the buffered write path),
+// giflib through its own file output.
+void BM_Save_Ours_File(benchmark::State& state, std::string name) {
+  auto bitmap = benchsupport::CorpusCopy(name);
+  for (auto _ : state) {
+    gfx::TFileStream file(FilePath, gfx::TFileMode::fmCreate);
+    gfx::TBufferedWriteStream stream(file);
+    output::SaveBitmapToStream(*bitmap, output::ofGIF, stream);
+    stream.Flush();
+    file.Close();
+  }
+  SetCounters(state, *bitmap, 0);
+}
+
+void BM_Save_Giflib_File(benchmark::State& state, std::string name) {
+  auto bitmap = benchsupport::CorpusCopy(name);
+  for (auto _ : state) {
+    Bytes indices(std::size_t(bitmap->Width()) * bitmap->Height());
+    CubeIndices(*bitmap, indices.data());
+    int error = 0;
+    GiflibWrite(EGifOpenFileName(FilePath, false, &error), indices.data(), bitmap->Width(), bitmap->Height());
+  }
+  SetCounters(state, *bitmap, 0);
 }
 
 void BM_Save_Giflib_Cold(benchmark::State& state, std::string name) {
@@ -227,6 +260,8 @@ void Register() {
     add("GIF_Save/Giflib_Cold", BM_Save_Giflib_Cold);
     add("GIF_Save/Ours_Warm", BM_Save_Ours_Warm);
     add("GIF_Save/Giflib_Warm", BM_Save_Giflib_Warm);
+    add("GIF_Save/Ours_File", BM_Save_Ours_File);
+    add("GIF_Save/Giflib_File", BM_Save_Giflib_File);
     add("GIF_LZW/Ours_Cold", BM_LZW_Ours_Cold);
     add("GIF_LZW/Giflib_Cold", BM_LZW_Giflib_Cold);
     add("GIF_LZW/Ours_Warm", BM_LZW_Ours_Warm);
@@ -241,5 +276,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::remove(FilePath);
   return 0;
 }

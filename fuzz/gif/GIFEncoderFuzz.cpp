@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "gfx/Bitmap.h"
+#include "gfx/Bytes.h"
 #include "gfx/Errors.h"
 #include "gfx/Stream.h"
 #include "gif/GIFImage.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gfx::TBitmap bitmap;
   bitmap.SetPixelFormat(format);
   bitmap.SetSize(width, height);
-  const std::size_t rowBytes = static_cast<std::size_t>((width * gfx::BitsPerPixel(format) + 7) / 8);
+  const std::size_t rowBytes = static_cast<std::size_t>(gfx::RowStride(width, gfx::BitsPerPixel(format), 8));
   for (int y = 0; y < height && size > 0; ++y) {
     const std::size_t n = std::min(rowBytes, size);
     std::memcpy(bitmap.ScanLine(y), data, n);
