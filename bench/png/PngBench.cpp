@@ -5,12 +5,17 @@
 //   Zlib    deflate alone over the same filtered rows, prepared beforehand (the floor)
 // The counters hold the median CPU times and the ratios; "time" is ours alone.
 // "Warm" repeats with hot caches and reused output memory; "Cold" evicts the caches and
-// starts from fresh output memory before every save.
+// starts from fresh output memory before every save; "file" writes to a real file: ours
+// through the PNG object's file road (buffered write path), the other two write their
+// finished bytes with one write() call.
 // The counter extra_bytes is the heap our writer holds while it writes (output excluded),
 // measured for pictures of one width and growing height.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -28,6 +33,7 @@
 #include "bench/support/Corpus.h"
 #include "bench/support/Timing.h"
 #include "gfx/Stream.h"
+#include "png/PNGGraphic.h"
 
 namespace {
 
@@ -49,6 +55,22 @@ std::size_t SaveOurs(gfx::TBitmap& bitmap, gfx::TMemoryStream& out) {
   out.Rewind();
   output::SaveBitmapToStream(bitmap, output::ofPNG, out);
   return static_cast<std::size_t>(out.Size());
+}
+
+std::string FilePath(const char* who) { return "/tmp/vantora-bench-png-" + std::string(who) + ".png"; }
+
+std::size_t SaveOursToFile(const gfx::TBitmap& bitmap) {
+  png::TPNGGraphic image;
+  image.Assign(const_cast<gfx::TBitmap*>(&bitmap));
+  image.SaveToFile(FilePath("ours"));
+  struct stat info {};
+  return ::stat(FilePath("ours").c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+void WriteWhole(const char* who, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(FilePath(who).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::close(fd);
 }
 
 // ---- libpng with the same settings
@@ -144,7 +166,11 @@ using benchsupport::ThreadCpuMs;
 
 enum Writer { wOurs, wLibpng, wZlib, WriterCount };
 
-void Compare(benchmark::State& state, const Picture& p, bool cold) {
+enum class TMode { Warm, Cold, File };
+
+void Compare(benchmark::State& state, const Picture& p, TMode mode) {
+  const bool cold = mode == TMode::Cold;
+  const bool file = mode == TMode::File;
   const std::size_t rowLength = std::size_t(p.bitmap->Width()) * 3 + 1;
   gfx::TMemoryStream oursReused;
   std::vector<std::uint8_t> libpngReused, zlibReused;
@@ -159,9 +185,17 @@ void Compare(benchmark::State& state, const Picture& p, bool cold) {
       std::vector<std::uint8_t> fresh;
       const double start = ThreadCpuMs();
       switch (which) {
-        case wOurs: bytes[wOurs] = SaveOurs(*p.bitmap, cold ? oursFresh : oursReused); break;
-        case wLibpng: bytes[wLibpng] = SaveLibpng(*p.bitmap, cold ? fresh : libpngReused); break;
-        case wZlib: bytes[wZlib] = DeflateAlone(p.filtered, rowLength, cold ? fresh : zlibReused); break;
+        case wOurs:
+          bytes[wOurs] = file ? SaveOursToFile(*p.bitmap) : SaveOurs(*p.bitmap, cold ? oursFresh : oursReused);
+          break;
+        case wLibpng:
+          bytes[wLibpng] = SaveLibpng(*p.bitmap, cold ? fresh : libpngReused);
+          if (file) WriteWhole("libpng", libpngReused);
+          break;
+        case wZlib:
+          bytes[wZlib] = DeflateAlone(p.filtered, rowLength, cold ? fresh : zlibReused);
+          if (file) WriteWhole("zlib", zlibReused);
+          break;
       }
       times[which].push_back(ThreadCpuMs() - start);
     }
@@ -182,9 +216,10 @@ void Compare(benchmark::State& state, const Picture& p, bool cold) {
 void RegisterPicture(Picture& p) {
   const double pixels = double(p.bitmap->Width()) * p.bitmap->Height();
   const int iterations = pixels > 4e6 ? 11 : pixels > 1e6 ? 31 : 301;
-  for (bool cold : {false, true})
-    benchmark::RegisterBenchmark(("Compare/" + p.name + (cold ? "/cold" : "/warm")).c_str(),
-                                 [&p](benchmark::State& s, bool c) { Compare(s, p, c); }, cold)
+  const std::pair<TMode, const char*> modes[] = {{TMode::Warm, "/warm"}, {TMode::Cold, "/cold"}, {TMode::File, "/file"}};
+  for (auto [mode, suffix] : modes)
+    benchmark::RegisterBenchmark(("Compare/" + p.name + suffix).c_str(),
+                                 [&p](benchmark::State& s, TMode m) { Compare(s, p, m); }, mode)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(iterations);
