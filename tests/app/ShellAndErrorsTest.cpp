@@ -66,8 +66,8 @@ TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
     if (c.beside) std::ofstream(root.Path() + "/usr/bin/ReadMe.txt") << "build tree";
     if (c.installed) std::ofstream(root.Path() + "/usr/share/vantora/ReadMe.txt") << "installed";
     testsupport::FakeShell shell;
-    shell.programFileName = root.Path() + "/usr/bin/vantora";
-    EXPECT_EQ(GetReadMePath(shell), root.Path() + c.expected) << c.beside << c.installed;
+    shell.programFileName = testsupport::Native(root.Path() + "/usr/bin/vantora");
+    EXPECT_EQ(GetReadMePath(shell), testsupport::Native(root.Path() + c.expected)) << c.beside << c.installed;
   }
 }
 
