@@ -12,7 +12,7 @@ WIN32_BUILD ?= build-win32
 # Debian source packages of the Windows libraries, unpacked once for both builds.
 WIN_SOURCES ?= build-win-sources
 
-.PHONY: run test bench fuzz deps test-deps configure build install package windows clean
+.PHONY: run test bench fuzz deps test-deps configure build install package windows bench-windows clean
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -51,8 +51,9 @@ windows: test-deps
 	$(call windows_build,i686,$(WIN32_BUILD))
 
 # The 64-bit Windows suites run under Wine; the 32-bit build is only built.
+# The Linux build's tests include the suite that runs the 64-bit Windows program under Wine.
 test: test-deps windows
-	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON)
+	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD))
 	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2
@@ -65,6 +66,10 @@ bench: test-deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench
 	@bash scripts/bench.sh build-bench
+
+# Under Wine: hotkey-to-file of a 1920x1080 PNG against the encoder alone.
+bench-windows: windows
+	@bash scripts/bench-windows.sh $(WIN64_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench $(WIN64_BUILD) $(WIN32_BUILD) $(WIN_SOURCES)

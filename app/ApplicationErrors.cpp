@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "gfx/PathDelimiters.h"
 #include "gfx/Errors.h"
 
 namespace app {
@@ -21,7 +22,7 @@ std::string ErrorBoxMessage(std::string_view message) {
 }
 
 std::string ErrorBoxCaption(std::string_view programFileName) {
-  const std::size_t slash = programFileName.find_last_of('/');
+  const std::size_t slash = programFileName.find_last_of(gfx::NameDelimiters);
   std::string_view name = slash == std::string_view::npos ? programFileName : programFileName.substr(slash + 1);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);

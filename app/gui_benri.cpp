@@ -36,7 +36,7 @@ std::string GetDesktopPath(IShell& shell) { return GetSpecialFolderPath(shell, C
 
 std::string GetProgramPath(IShell& shell) {
   const std::string file = UpToZero(shell.ProgramFileName());
-  const std::size_t slash = file.find_last_of(PathDelimiter);
+  const std::size_t slash = file.find_last_of(NameDelimiters);
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 // Small shell helpers: special folders, the program's own folder, opening a document.
-// Folder paths returned here always end in the separator "/".
+// Folder paths returned here always end in the separator (PathDelimiter: "/", or "\" on
+// Windows; "/" in the comments below).
 #include <string>
 
+#include "gfx/PathDelimiters.h"
 #include "app/ports/Shell.h"
 
 namespace app {
 
-inline constexpr char PathDelimiter = '/';
+using gfx::NameDelimiters;
+using gfx::PathDelimiter;
 
 // The special folder's path as the shell gives it (up to a zero byte), with "/" appended
 // when it does not end in one; an empty answer becomes "/".
 std::string GetSpecialFolderPath(IShell& shell, int csidl);
 // The desktop's file-system folder.
 std::string GetDesktopPath(IShell& shell);
-// The folder of the running program's file, cut after its last "/" (kept).
+// The folder of the running program's file, cut after its last "/" (or ":" on Windows), kept.
 std::string GetProgramPath(IShell& shell);
 // Where "?" finds ReadMe.txt: beside the program when it is there (a build tree), else in
 // the installed data folder ../share/vantora/ next to the program's folder. When neither

@@ -1,5 +1,7 @@
 #include "output/OutputFormat.h"
 
+#include "gfx/PathDelimiters.h"
+
 namespace output {
 
 std::string_view FormatExtension(OutputFormat format) {
@@ -13,7 +15,7 @@ std::string_view FormatExtension(OutputFormat format) {
 }
 
 std::string PathExtension(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = path.find_last_of(gfx::NameDelimiters);
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
   std::string ext(path.substr(dot));

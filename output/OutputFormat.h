@@ -13,7 +13,8 @@ enum OutputFormat { ofBMP, ofPNG, ofGIF, ofJPEG };
 // ".bmp", ".png", ".gif", ".jpg".
 std::string_view FormatExtension(OutputFormat format);
 
-// The text from the last "." after the last "/", lower-cased (ASCII); empty when there is none.
+// The text from the last "." after the last "/" (on Windows "\" or ":"), lower-cased
+// (ASCII); empty when there is none.
 std::string PathExtension(std::string_view path);
 // The format a path's extension names; nullopt for anything but .bmp, .png, .gif, .jpg.
 std::optional<OutputFormat> FormatFromPath(std::string_view path);

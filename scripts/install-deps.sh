@@ -28,6 +28,8 @@ TEST_PACKAGES=(
   libxcb-xtest0-dev
   # the Debian package: building it and checking it
   dpkg-dev fakeroot file lintian desktop-file-utils
+  # the Windows program's tests under Wine: the Japanese locale
+  locales
 )
 
 # windows: the cross-build (make windows) and its tests under Wine, part of make test.
@@ -74,10 +76,16 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
-  [ $need_update -eq 1 ] && $SUDO apt-get update -qq
-  exit 0
+  if [ $need_update -eq 1 ]; then $SUDO apt-get update -qq; fi
+else
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932 (Shift-JIS), which
+# the Windows program's tests under Wine run in.
+if [ "${1:-test}" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  echo "Generating the ja_JP.UTF-8 locale"
+  $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

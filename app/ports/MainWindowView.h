@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the capture logic sees it: the state of every control, read at
 // the moment a handler runs, and the window's own actions.
-// ui/qt implements it over real widgets; tests use a plain fake.
+// ui/qt and ui/win32 implement it over real controls; tests use a plain fake.
 #include <string>
 
 #include "output/OutputFormat.h"
@@ -22,7 +22,8 @@ class IMainWindowView {
   virtual bool chkShift() const = 0;
   virtual bool chkAlt() const = 0;
   virtual bool chkWin() const = 0;
-  // Texts are UTF-8 byte strings.
+  // Texts are byte strings in the capture road's encoding: UTF-8 on Linux, the ANSI code
+  // page on Windows.
   virtual std::string edtHot() const = 0;
   virtual std::string edtDir() const = 0;
   virtual void SetEdtDir(const std::string& text) = 0;

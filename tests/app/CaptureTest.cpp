@@ -165,7 +165,7 @@ TEST_F(CaptureTest, ZeroSizeRectangleStillSavesAnEmptyFile) {
 
 TEST_F(CaptureTest, BeepSoundsEvenWhenEveryNameIsTaken) {
   view.save = smFolder;
-  view.dir = desktopDir.Path() + "/";
+  view.dir = desktopDir.Path() + gfx::PathDelimiter;
   for (int n = 1; n <= 9999; ++n) std::ofstream(Desktop(std::to_string(n) + "-.bmp")) << "mine";
   const int before = desktop.beeps;
   Press();

@@ -38,5 +38,6 @@ struct FormFixture : ::testing::Test {
   std::vector<std::string> Files(const std::string& folder = {}) const {
     return testsupport::FileNames(folder.empty() ? desktopDir.Path() : folder);
   }
-  std::string Desktop(const std::string& name) const { return desktopDir.File(name); }
+  // A name in the desktop folder as the program spells the path.
+  std::string Desktop(const std::string& name) const { return desktopDir.Path() + gfx::PathDelimiter + name; }
 };

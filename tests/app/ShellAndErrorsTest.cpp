@@ -23,8 +23,8 @@ TEST(GuiBenri, FolderPathsEndInExactlyOneSeparator) {
   };
   for (const auto& [answer, expected] : cases) {
     testsupport::FakeShell shell;
-    shell.specialFolders[CSIDL_DESKTOPDIRECTORY] = answer;
-    EXPECT_EQ(GetDesktopPath(shell), expected) << answer;
+    shell.specialFolders[CSIDL_DESKTOPDIRECTORY] = testsupport::Native(answer);
+    EXPECT_EQ(GetDesktopPath(shell), testsupport::Native(expected)) << answer;
     EXPECT_EQ(shell.specialFolderCalls, std::vector<int>{16});
   }
 }
@@ -37,20 +37,20 @@ TEST(GuiBenri, ProgramPathIsTheFolderOfTheProgramFile) {
   };
   for (const auto& [file, folder] : cases) {
     testsupport::FakeShell shell;
-    shell.programFileName = file;
-    EXPECT_EQ(GetProgramPath(shell), folder) << file;
+    shell.programFileName = testsupport::Native(file);
+    EXPECT_EQ(GetProgramPath(shell), testsupport::Native(folder)) << file;
   }
 }
 
 using FormButtons = FormFixture;
 
 TEST_F(FormButtons, CreateFillsTheFolderFieldWithTheDesktop) {
-  EXPECT_EQ(view.dir, desktopDir.Path() + "/");
+  EXPECT_EQ(view.dir, desktopDir.Path() + gfx::PathDelimiter);
 }
 
 TEST_F(FormButtons, HelpOpensReadMeFromTheProgramFolder) {
   form.btnHelpClick();
-  EXPECT_EQ(shell.opened, std::vector<std::string>{"/opt/vantora/bin/ReadMe.txt"});
+  EXPECT_EQ(shell.opened, std::vector<std::string>{testsupport::Native("/opt/vantora/bin/ReadMe.txt")});
 }
 
 TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
@@ -66,11 +66,8 @@ TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
     if (c.beside) std::ofstream(root.Path() + "/usr/bin/ReadMe.txt") << "build tree";
     if (c.installed) std::ofstream(root.Path() + "/usr/share/vantora/ReadMe.txt") << "installed";
     testsupport::FakeShell shell;
-    shell.programFileName = root.Path() + "/usr/bin/vantora";
-    // Compared as paths: on Windows the data folder's path comes back with "\" separators.
-    EXPECT_EQ(std::filesystem::path(GetReadMePath(shell)).lexically_normal(),
-              std::filesystem::path(root.Path() + c.expected).lexically_normal())
-        << c.beside << c.installed;
+    shell.programFileName = testsupport::Native(root.Path() + "/usr/bin/vantora");
+    EXPECT_EQ(GetReadMePath(shell), testsupport::Native(root.Path() + c.expected)) << c.beside << c.installed;
   }
 }
 
@@ -82,9 +79,9 @@ TEST_F(FormButtons, FolderChooser) {
 
   const std::pair<std::string, std::string> cases[] = {{"/mnt/data", "/mnt/data/"}, {"/", "/"}, {"/a/b/", "/a/b/"}};
   for (const auto& [chosen, field] : cases) {
-    shell.browseAnswer = chosen;
+    shell.browseAnswer = testsupport::Native(chosen);
     form.btnDirClick();
-    EXPECT_EQ(view.dir, field) << chosen;
+    EXPECT_EQ(view.dir, testsupport::Native(field)) << chosen;
   }
 }
 
@@ -111,13 +108,13 @@ TEST(ErrorBox, CaptionIsTheProgramNameWithLaterLettersInLowerCase) {
       {"/bin/ÄBC", "Äbc"},
       {"plain", "plain"},
   };
-  for (const auto& [file, caption] : cases) EXPECT_EQ(ErrorBoxCaption(file), caption) << file;
+  for (const auto& [file, caption] : cases) EXPECT_EQ(ErrorBoxCaption(testsupport::Native(file)), caption) << file;
 }
 
 TEST(ErrorBox, EveryKindOfErrorReachesTheBox) {
   testsupport::FakeView view;
   testsupport::FakeShell shell;
-  shell.programFileName = "/opt/bin/Vantora";
+  shell.programFileName = testsupport::Native("/opt/bin/Vantora");
   RunHandler(view, shell, [] { throw gfx::EWriteError(); });
   RunHandler(view, shell, [] { throw std::bad_alloc(); });
   RunHandler(view, shell, [] { throw 42; });
@@ -132,17 +129,17 @@ TEST(ErrorBox, EveryKindOfErrorReachesTheBox) {
 using ErrorPath = FormFixture;
 
 TEST_F(ErrorPath, MissingFolderIsShownAndThePressesGoOn) {
-  shell.programFileName = "/usr/local/bin/vantora";
+  shell.programFileName = testsupport::Native("/usr/local/bin/vantora");
   view.save = smFolder;
-  view.dir = desktopDir.File("missing/");
+  view.dir = testsupport::Native(desktopDir.File("missing/"));
   const auto press = [&] { RunHandler(view, shell, [&] { Press(); }); };
   press();
   ASSERT_EQ(view.errorBoxes.size(), 1u);
   EXPECT_EQ(view.errorBoxes[0].caption, "vantora");
   EXPECT_EQ(view.errorBoxes[0].message,
-            "ファイル \"" + desktopDir.File("missing/1-.bmp") + "\". " + testsupport::MissingFolderText() + " を作成できません.");
+            "ファイル \"" + testsupport::Native(desktopDir.File("missing/1-.bmp")) + "\". " + testsupport::MissingFolderText() + " を作成できません.");
 
-  view.dir = desktopDir.Path() + "/";
+  view.dir = desktopDir.Path() + gfx::PathDelimiter;
   press();
   EXPECT_EQ(Files(), std::vector<std::string>{"1-.bmp"}) << "the next press works";
   EXPECT_EQ(view.errorBoxes.size(), 1u);

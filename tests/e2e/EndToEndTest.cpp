@@ -18,6 +18,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/x11/HotkeyGrab.h"
+#include "tests/platform/ScreenChecks.h"
 #include "tests/platform/TestPattern.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/Decoders.h"
@@ -27,41 +28,24 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::RGBImage;
+using xtest::Compare;
+using xtest::Difference;
+using xtest::Format;
+using xtest::ReadPPM;
+using xtest::Rect;
+using xtest::WaitDecoded;
 using namespace std::chrono_literals;
 
 const std::string TestTitle = "E2E テスト: Window";
 const std::string NameTitle = "E2EテストWindow";  // spaces and the colon filtered out
 constexpr int TestWidth = 240, TestHeight = 120, TestLeft = 560, TestTop = 400;
 
-struct Rect {
-  int left = 0, top = 0, width = 0, height = 0;
-};
 
 std::string Trim(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
 }
 
-// The root window as xwd sees it, through netpbm's xwdtopnm.
-RGBImage ReadPPM(const std::string& data) {
-  std::istringstream in(data);
-  std::string magic;
-  int width = 0, height = 0, maxval = 0;
-  in >> magic >> width >> height >> maxval;
-  in.get();
-  if (magic != "P6" || width <= 0 || height <= 0 || maxval <= 0) throw std::runtime_error("not a PPM");
-  RGBImage image;
-  image.width = width, image.height = height;
-  image.pixels.resize(std::size_t(width) * height * 3);
-  const int bytes = maxval > 255 ? 2 : 1;
-  for (auto& v : image.pixels) {
-    int value = in.get();
-    if (bytes == 2) value = value * 256 + in.get();
-    v = static_cast<std::uint8_t>((value * 255 + maxval / 2) / maxval);
-  }
-  if (!in) throw std::runtime_error("short PPM");
-  return image;
-}
 
 struct ServerConfig {
   const char* name;
@@ -233,68 +217,8 @@ class Desktop {
   unsigned long testWindow_ = 0, window_ = 0;
 };
 
-enum class Format { BMP, PNG, GIF, JPEG };
 
-// Waits until the file exists and decodes completely; its pixels as RGB.
-std::optional<RGBImage> WaitDecoded(const std::string& path, Format format) {
-  std::optional<RGBImage> image;
-  xtest::WaitFor(
-      [&] {
-        if (!fs::exists(path)) return false;
-        try {
-          switch (format) {
-            case Format::BMP: image = testsupport::DecodeBMPWithSystemTool(path); break;
-            case Format::PNG: image = testsupport::DecodePNG(testsupport::ReadFile(path)); break;
-            case Format::JPEG: image = testsupport::DecodeJPEG(testsupport::ReadFile(path)); break;
-            case Format::GIF: {
-              const auto gif = testsupport::DecodeGIF(testsupport::ReadFile(path));
-              RGBImage rgb;
-              rgb.width = gif.width, rgb.height = gif.height;
-              for (std::uint8_t index : gif.indices)
-                for (int c = 0; c < 3; ++c) rgb.pixels.push_back(gif.colorMap.at(std::size_t(index) * 3 + c));
-              image = rgb;
-              break;
-            }
-          }
-          return true;
-        } catch (const std::exception&) {
-          return false;  // still being written
-        }
-      },
-      30s, 200ms);
-  return image;
-}
 
-// Compares a decoded capture with the same rectangle of xwd's picture of the screen.
-struct Difference {
-  int wrongPixels = 0;
-  double meanError = 0;
-  std::string firstWrong;
-};
-Difference Compare(const RGBImage& file, const RGBImage& screen, Rect at, int tolerance) {
-  Difference d;
-  long long total = 0;
-  for (int y = 0; y < file.height; ++y) {
-    for (int x = 0; x < file.width; ++x) {
-      const std::uint8_t* got = file.At(x, y);
-      const std::uint8_t* want = screen.At(at.left + x, at.top + y);
-      bool wrong = false;
-      for (int c = 0; c < 3; ++c) {
-        const int e = std::abs(int(got[c]) - int(want[c]));
-        total += e;
-        wrong = wrong || e > tolerance;
-      }
-      if (wrong && d.wrongPixels++ == 0) {
-        std::ostringstream s;
-        s << "at " << x << "," << y << " got " << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
-          << " want " << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
-        d.firstWrong = s.str();
-      }
-    }
-  }
-  d.meanError = file.width > 0 && file.height > 0 ? double(total) / (3.0 * file.width * file.height) : 0;
-  return d;
-}
 
 void ExpectSameAsScreen(const RGBImage& file, const Desktop& desktop, Rect at, int tolerance) {
   ASSERT_EQ(file.width, at.width);

@@ -16,7 +16,7 @@ TEST(SaveBitmap, ExtensionIsTakenAfterTheLastSlashAndLowerCased) {
       {"/tmp/1-.png", ".png"}, {"noext", ""},            {"/d/1-T.Gif", ".gif"},
       {"/d/x.jpeg", ".jpeg"},  {"/d/trailing.", "."},
   };
-  for (auto [path, ext] : cases) EXPECT_EQ(output::PathExtension(path), ext) << path;
+  for (auto [path, ext] : cases) EXPECT_EQ(output::PathExtension(testsupport::Native(path)), ext) << path;
   EXPECT_EQ(output::FormatFromPath("/d/x.jpeg"), std::nullopt) << "only .jpg means JPEG";
   EXPECT_EQ(output::FormatFromPath("/d/X.JPG"), output::ofJPEG);
 }

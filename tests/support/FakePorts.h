@@ -12,6 +12,7 @@
 #include "app/ports/ScreenReadError.h"
 #include "app/ports/MainWindowView.h"
 #include "app/ports/Shell.h"
+#include "tests/support/Platform.h"
 
 namespace testsupport {
 
@@ -158,7 +159,7 @@ class FakeView : public app::IMainWindowView {
 class FakeShell : public app::IShell {
  public:
   std::map<int, std::string> specialFolders;
-  std::string programFileName = "/opt/vantora/bin/vantora";
+  std::string programFileName = Native("/opt/vantora/bin/vantora");
   std::optional<std::string> browseAnswer;
 
   std::vector<int> specialFolderCalls;

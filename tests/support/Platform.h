@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/PathDelimiters.h"
+
 namespace testsupport {
 
 #ifdef _WIN32
@@ -13,6 +15,13 @@ inline constexpr bool OnWindows = true;
 #else
 inline constexpr bool OnWindows = false;
 #endif
+
+// A path written with "/" as the platform spells it (on Windows with "\\").
+inline std::string Native(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = gfx::PathDelimiter;
+  return path;
+}
 
 // The names in a folder, sorted, as the program's own file calls spell them (on Windows the
 // A functions: bytes of the ANSI code page).

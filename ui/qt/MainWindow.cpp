@@ -183,18 +183,7 @@ void MainWindow::PostHotKey(int id) {
       Qt::QueuedConnection);
 }
 
-void MainWindow::Run(const std::function<void()>& handler) {
-  if (!handler) return;
-  try {
-    if (runner_)
-      runner_(handler);
-    else
-      handler();
-  } catch (...) {
-    // The runner shows every error itself; this only keeps an exception from crossing
-    // into Qt should the box itself fail.
-  }
-}
+void MainWindow::Run(const std::function<void()>& handler) { app::RunGuarded(runner_, handler); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   Run(handlers_.FormClose);

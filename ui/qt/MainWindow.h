@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/FormHandlers.h"
 #include "app/ports/MainWindowView.h"
 
 class QButtonGroup;
@@ -18,14 +19,10 @@ class QRadioButton;
 
 namespace ui {
 
-// What the window's events run. Each is called through the runner, which catches every
-// error and shows it: no exception ever crosses a Qt slot.
-struct MainWindowHandlers {
-  std::function<void()> FormCreate, FormClose;
-  std::function<void()> btnStartClick, chkCtrlClick, edtHotChange, btnDirClick, btnHelpClick;
-  std::function<void(int)> WMHotKey;
-};
-using HandlerRunner = std::function<void(const std::function<void()>&)>;
+// What the window's events run; each goes through the runner, so no exception ever
+// crosses the toolkit.
+using MainWindowHandlers = app::TFormHandlers;
+using HandlerRunner = app::THandlerRunner;
 
 // A radio group: a captioned box of exclusive items; ItemIndex is the checked item.
 class RadioGroup : public QGroupBox {

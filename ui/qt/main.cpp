@@ -38,17 +38,7 @@ int main(int argc, char** argv) {
   // The hotkey field shows whether the server took the combination.
   ui::HotkeyStateDesktop shownDesktop(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
   app::TfrmMain form(window, shownDesktop, shell);
-  window.SetHandlers(
-      {
-          .FormCreate = [&] { form.FormCreate(); },
-          .FormClose = [&] { form.FormClose(); },
-          .btnStartClick = [&] { form.btnStartClick(); },
-          .chkCtrlClick = [&] { form.chkCtrlClick(); },
-          .edtHotChange = [&] { form.edtHotChange(); },
-          .btnDirClick = [&] { form.btnDirClick(); },
-          .btnHelpClick = [&] { form.btnHelpClick(); },
-          .WMHotKey = [&](int id) { form.WMHotKey(id); },
-      },
+  window.SetHandlers(app::HandlersOf(form),
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
 
   window.Create();

@@ -1,0 +1,111 @@
+#include "platform/win32/Win32Shell.h"
+
+#include <shlobj.h>
+
+#include <vector>
+
+#include "platform/win32/WinText.h"
+
+namespace win32 {
+namespace {
+
+// SHGetPathFromIDListA's buffer: MAX_PATH and one more byte.
+constexpr std::size_t PathBufferBytes = 261;
+
+// An item identifier list from the shell, freed with the shell's allocator.
+class ItemIdList {
+ public:
+  explicit ItemIdList(LPITEMIDLIST list) : list_(list) {}
+  ~ItemIdList() { CoTaskMemFree(list_); }
+  ItemIdList(const ItemIdList&) = delete;
+  ItemIdList& operator=(const ItemIdList&) = delete;
+  LPITEMIDLIST Get() const { return list_; }
+
+ private:
+  LPITEMIDLIST list_;
+};
+
+std::string PathOf(const ItemIdList& list) {
+  char path[PathBufferBytes] = {};
+  if (list.Get() != nullptr) SHGetPathFromIDListA(list.Get(), path);
+  return path;
+}
+
+// Disables every enabled window of this thread while it lives, as a modal question does;
+// re-enables exactly those on every way out.
+class ThreadWindowsDisabled {
+ public:
+  ThreadWindowsDisabled() {
+    EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&disabled_));
+    for (HWND window : disabled_) EnableWindow(window, FALSE);
+  }
+  ~ThreadWindowsDisabled() {
+    for (HWND window : disabled_) EnableWindow(window, TRUE);
+  }
+  ThreadWindowsDisabled(const ThreadWindowsDisabled&) = delete;
+  ThreadWindowsDisabled& operator=(const ThreadWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK Collect(HWND window, LPARAM windows) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window))
+      reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+  }
+  std::vector<HWND> disabled_;
+};
+
+// Suppresses the system's critical-error boxes while it lives.
+class CriticalErrorsSuppressed {
+ public:
+  CriticalErrorsSuppressed() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+  ~CriticalErrorsSuppressed() { SetErrorMode(previous_); }
+  CriticalErrorsSuppressed(const CriticalErrorsSuppressed&) = delete;
+  CriticalErrorsSuppressed& operator=(const CriticalErrorsSuppressed&) = delete;
+
+ private:
+  UINT previous_;
+};
+
+}  // namespace
+
+std::string Win32Shell::SpecialFolderPath(int csidl) {
+  LPITEMIDLIST list = nullptr;
+  SHGetSpecialFolderLocation(owner_, csidl, &list);
+  return PathOf(ItemIdList(list));
+}
+
+std::string Win32Shell::ProgramFileName() {
+  std::vector<char> name(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length < name.size()) return std::string(name.data(), length);
+    name.resize(name.size() * 2);  // cut short: ask again with more room
+  }
+}
+
+void Win32Shell::ShellOpen(const std::string& path) {
+  ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOW);
+}
+
+std::optional<std::string> Win32Shell::BrowseForFolder(const std::string& title) {
+  // The title is shown through the W call so that it reads right on every system; the
+  // chosen path is taken as ANSI bytes like every other path of the program.
+  const std::wstring wideTitle = WideFromUtf8(title);
+  BROWSEINFOW info{};
+  info.hwndOwner = owner_;
+  info.lpszTitle = wideTitle.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+
+  std::string path;
+  {
+    ThreadWindowsDisabled disabled;
+    CriticalErrorsSuppressed quiet;
+    const ItemIdList chosen(SHBrowseForFolderW(&info));
+    if (chosen.Get() == nullptr) return std::nullopt;
+    path = PathOf(chosen);
+  }
+  if (owner_ != nullptr) SetForegroundWindow(owner_);
+  return path;
+}
+
+}  // namespace win32

@@ -1,0 +1,30 @@
+#pragma once
+// The shell port on Windows: special folders, the program's own file, ShellExecuteA and
+// the shell's folder browser. Paths are bytes of the ANSI code page.
+#include "app/ports/Shell.h"
+
+#include <windows.h>
+
+namespace win32 {
+
+class Win32Shell : public app::IShell {
+ public:
+  // owner: the window that owns the shell's questions and the folder browser.
+  explicit Win32Shell(HWND owner) : owner_(owner) {}
+
+  // SHGetSpecialFolderLocation + SHGetPathFromIDListA into 261 bytes.
+  std::string SpecialFolderPath(int csidl) override;
+  // GetModuleFileNameA of the running program.
+  std::string ProgramFileName() override;
+  // ShellExecuteA "open", no parameters, no working folder, SW_SHOW.
+  void ShellOpen(const std::string& path) override;
+  // The shell's folder browser with BIF_RETURNONLYFSDIRS only, no root, nothing selected.
+  // While it is open every window of the program is disabled and critical-error boxes are
+  // suppressed; both are restored on every way out. title is UTF-8.
+  std::optional<std::string> BrowseForFolder(const std::string& title) override;
+
+ private:
+  HWND owner_;
+};
+
+}  // namespace win32

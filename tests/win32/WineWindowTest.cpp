@@ -1,0 +1,500 @@
+// The Windows program under Wine on a private Xvfb with openbox: its window read through
+// Win32 by a probe of ours, captures of a Win32 test window with known pixels and title
+// triggered with xdotool, files decoded by libpng, giflib, libjpeg and netpbm and compared
+// with xwd's picture of the screen. Wine runs in the Japanese locale (ANSI code page 932),
+// the system the program's window is written for, from a prefix kept in the build tree.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "tests/platform/ScreenChecks.h"
+#include "tests/platform/TestPattern.h"
+#include "tests/platform/XServer.h"
+#include "tests/support/TempDir.h"
+#include "ui/win32/ControlIds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::RGBImage;
+using xtest::Format;
+using xtest::Rect;
+
+// The test window: a Japanese title with a trail byte 0x5C in Shift-JIS (表 is 95 5C), a
+// space and a colon that the filter drops.
+const std::string TestTitle = "Wine テスト: 表示 Window";
+const std::string NameTitle = "Wineテスト表示Window";
+constexpr int TestLeft = 560, TestTop = 400, TestWidth = 240, TestHeight = 120;
+// The desktop's name in file names, from Shift-JIS back to the file system's UTF-8.
+const std::string DesktopName = "デスクトップ";
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Trim(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+using WindowInfo = std::multimap<std::string, std::string>;
+
+// The probe's "control" lines.
+std::vector<std::string> Controls(const WindowInfo& info) {
+  std::vector<std::string> controls;
+  for (auto [it, end] = info.equal_range("control"); it != end; ++it) controls.push_back(it->second);
+  return controls;
+}
+
+// The first value of a probe line, "(none)" when there is no such line.
+std::string Field(const WindowInfo& info, const std::string& key) {
+  const auto found = info.find(key);
+  return found == info.end() ? std::string("(none)") : found->second;
+}
+
+// A Linux path as Wine's Z: drive shows it.
+std::string WindowsPath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return "Z:" + path;
+}
+
+// The user whose folders the prefix holds.
+std::string UserName() {
+  const char* user = std::getenv("USER");
+  return user != nullptr && *user != '\0' ? user : Trim(xtest::Run("id -un"));
+}
+
+// Every control as the probe shows it at 96 dpi: id, class, parent's id, left, top, width,
+// height (in the parent), checked, text.
+std::vector<std::string> DesignedControls() {
+  return {
+      "100 Button 0 8 40 281 57 0 保存の方法",
+      "110 Button 0 16 54 265 19 1 デスクトップへ保存（ウィンドウの名前で）",
+      "111 Button 0 16 73 265 19 0 指定フォルダへ保存",
+      "200 Button 0 8 136 281 65 0 キャプチャ範囲",
+      "210 Button 0 16 150 265 15 1 アクティブなウィンドウ",
+      "211 Button 0 16 165 265 15 0 アクティブなウィンドウのクライアント",
+      "212 Button 0 16 180 265 15 0 デスクトップ全体",
+      "300 Static 0 0 287 296 37 0",
+      "301 Button 300 208 8 75 25 0 開始(&S)",
+      "302 Button 300 8 8 25 25 0 ?",
+      "400 Static 0 0 0 296 33 0",
+      "401 Static 400 8 10 52 12 0 ホットキー",
+      "402 Edit 400 248 7 32 20 0 W",
+      "403 Button 400 112 8 49 17 1 Shift",
+      "404 Button 400 72 8 41 17 1 Ctrl",
+      "405 Button 400 160 8 41 17 0 Alt",
+      "406 Button 400 200 8 41 17 0 Win",
+      "500 Button 0 8 208 281 73 0 保存形式",
+      "510 Button 0 16 222 265 13 1 BMP",
+      "511 Button 0 16 235 265 13 0 PNG",
+      "512 Button 0 16 248 265 13 0 GIF",
+      "513 Button 0 16 261 265 13 0 JPEG",
+      "600 Edit 0 8 104 257 20 0 C:\\users\\" + UserName() + "\\Desktop\\",
+      "601 Button 0 264 104 25 17 0 ...",
+  };
+}
+
+// The same at another DPI: every geometry field scaled as the window scales its design.
+std::vector<std::string> ScaledControls(int dpi) {
+  std::vector<std::string> scaled;
+  for (const std::string& line : DesignedControls()) {
+    std::istringstream in(line);
+    std::string id, kind, parent;
+    int g[4];
+    in >> id >> kind >> parent >> g[0] >> g[1] >> g[2] >> g[3];
+    std::string rest;
+    std::getline(in, rest);
+    std::string out = id + " " + kind + " " + parent;
+    for (int v : g) out += " " + std::to_string((v * dpi + 48) / 96);
+    scaled.push_back(out + rest);
+  }
+  return scaled;
+}
+
+// One Wine desktop for the whole suite: Wine's start-up is slow.
+class WineDesktop {
+ public:
+  explicit WineDesktop(int depth = 24) {
+    server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, depth, true});
+    env_ = {"DISPLAY=" + server_->Display(), "HOME=" + home_.Path(), "WINEPREFIX=" WINE_PREFIX,
+            "WINEDEBUG=-all", "LANG=ja_JP.UTF-8", "LC_ALL=ja_JP.UTF-8"};
+    Shell(WINESERVER " -k");  // a server left from an earlier run talks to another display
+    PreparePrefix();
+    openbox_ = std::make_unique<xtest::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
+                                                env_);
+    EXPECT_TRUE(xtest::WaitFor([&] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
+        << "openbox did not start";
+    testWindow_ = Start({WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", TestTitle, std::to_string(TestLeft),
+                         std::to_string(TestTop), std::to_string(TestWidth), std::to_string(TestHeight)});
+    EXPECT_TRUE(xtest::WaitFor([&] { return !Shell("xdotool search --name " + Quote(TestTitle)).empty(); }))
+        << "the test window did not show";
+    program_ = StartProgram();
+    EXPECT_TRUE(xtest::WaitFor([&] { return Probe("count") == "1"; })) << "the program's window did not show";
+  }
+
+  ~WineDesktop() {
+    program_.reset();
+    testWindow_.reset();
+    Shell(WINESERVER " -k");
+    openbox_.reset();
+  }
+
+  // A command on this display, in Wine's environment.
+  std::string Shell(const std::string& command, int* status = nullptr) const {
+    std::string line = "env";
+    for (const std::string& variable : env_) line += " " + Quote(variable);
+    return xtest::Run(line + " " + command + " 2>/dev/null", status);
+  }
+  std::unique_ptr<xtest::Process> Start(std::vector<std::string> argv) const {
+    argv.insert(argv.begin(), WINE);
+    return std::make_unique<xtest::Process>(argv, env_);
+  }
+  std::unique_ptr<xtest::Process> StartProgram() const { return Start({WINDOWS_BUILD "/bin/vantora.exe"}); }
+
+  // The probe's answer, trimmed.
+  std::string Probe(const std::string& arguments, int* status = nullptr) const {
+    return Trim(Shell(WINE " " WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe " + arguments, status));
+  }
+  void Click(int id) const { Probe("click " + std::to_string(id)); }
+  void SetText(int id, const std::string& text) const { Probe("settext " + std::to_string(id) + " " + Quote(text)); }
+
+  // The DPI of programs started from now on (0: the system's default).
+  void SetDpi(int dpi) const {
+    const std::string key = Quote("HKCU\\Control Panel\\Desktop");
+    if (dpi == 0)
+      Shell(WINE " reg delete " + key + " /v LogPixels /f");
+    else
+      Shell(WINE " reg add " + key + " /v LogPixels /t REG_DWORD /d " + std::to_string(dpi) + " /f");
+  }
+
+  bool ProgramMinimised() const { return Field(Info(), "iconic") == "1"; }
+
+  // The probe's "name value..." lines.
+  WindowInfo Info() const {
+    WindowInfo info;
+    std::istringstream lines(Probe("window"));
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t space = line.find(' ');
+      info.emplace(line.substr(0, space), space == std::string::npos ? "" : Trim(line.substr(space + 1)));
+    }
+    return info;
+  }
+
+  // Activates the test window and presses the hotkey as the keyboard would.
+  void PressHotkeyOverTestWindow() const {
+    Shell("xdotool search --name " + Quote(TestTitle) + " windowactivate --sync");
+    Shell("xdotool key ctrl+shift+w");
+  }
+
+  // The test window's frame and client area as Wine reports them (screen coordinates).
+  std::pair<Rect, Rect> TestWindowRects() const {
+    std::istringstream in(Probe("rect " + Quote(TestTitle)));
+    std::string word;
+    int w[4], c[4];
+    in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> c[0] >> c[1] >> c[2] >> c[3];
+    return {{w[0], w[1], w[2] - w[0], w[3] - w[1]}, {c[0], c[1], c[2] - c[0], c[3] - c[1]}};
+  }
+
+  RGBImage Screen() const { return xtest::ReadPPM(Shell("xwd -root -silent | xwdtopnm 2>/dev/null")); }
+  void SaveScreen(const Rect& r, const std::string& path) const {
+    Shell("xwd -root -silent | xwdtopnm 2>/dev/null | pamcut " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+          std::to_string(r.width) + " " + std::to_string(r.height) + " | pnmtopng > " + Quote(path));
+  }
+
+  // The prefix's desktop folder, emptied.
+  std::string CleanDesktopFolder() const {
+    for (const auto& entry : fs::directory_iterator(desktop_)) fs::remove_all(entry.path());
+    return desktop_.string() + "/";
+  }
+
+ private:
+  // The prefix is made once (slow) and kept; its desktop folder is made a plain folder of
+  // the prefix so that nothing lands in a home folder.
+  void PreparePrefix() {
+    const fs::path ready = fs::path(WINE_PREFIX) / "vantora-prefix-ready";
+    if (!fs::exists(ready)) {
+      Shell(WINE " wineboot -i");
+      // What a Japanese system has: the window's font, here through the installed gothic.
+      Shell(WINE " reg add " + Quote("HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes") +
+            " /v " + Quote("ＭＳ Ｐゴシック") + " /d IPAPGothic /f");
+      // Wine draws the windows' frames itself, so a window's own device context holds the
+      // frame the screen shows, as on Windows.
+      Shell(WINE " reg add " + Quote("HKCU\\Software\\Wine\\X11 Driver") + " /v Decorated /d N /f");
+      Shell(WINESERVER " -w");
+      std::ofstream(ready) << "made by the Wine window tests\n";
+    }
+    desktop_ = fs::path(WINE_PREFIX) / "drive_c/users" / UserName() / "Desktop";
+    if (fs::is_symlink(desktop_) || !fs::is_directory(desktop_)) {
+      fs::remove(desktop_);
+      fs::create_directories(desktop_);
+    }
+    SetDpi(0);  // in case an earlier run stopped inside the DPI test
+  }
+
+  testsupport::TempDir home_;
+  std::vector<std::string> env_;
+  fs::path desktop_;
+  std::unique_ptr<xtest::XServer> server_;
+  std::unique_ptr<xtest::Process> openbox_, testWindow_, program_;
+};
+
+class WineWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { desktop_ = new WineDesktop(); }
+  static void TearDownTestSuite() {
+    delete desktop_;
+    desktop_ = nullptr;
+  }
+  void SetUp() override { desktopFolder_ = desktop_->CleanDesktopFolder(); }
+
+  // Chooses the radio items of the area, the format and the save method.
+  void Choose(int area, int format, int saveMethod = 0) const {
+    desktop_->Click(ui::idRadioAreaItem0 + area);
+    desktop_->Click(ui::idRadioFormatItem0 + format);
+    desktop_->Click(ui::idRadioSaveItem0 + saveMethod);
+  }
+
+  static WineDesktop* desktop_;
+  std::string desktopFolder_;
+};
+WineDesktop* WineWindow::desktop_ = nullptr;
+
+// ---- the window ----
+
+TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
+  const auto info = desktop_->Info();
+  auto one = [&](const std::string& key) { return Field(info, key); };
+  EXPECT_EQ(one("caption"), "Vantora");
+  EXPECT_EQ(one("window").substr(0, 8), "192 114 ");
+  EXPECT_EQ(one("client"), "296 324");
+  EXPECT_EQ(one("style"), "caption=1 sysmenu=1 minimizebox=1 maximizebox=0 thickframe=0");
+
+  EXPECT_EQ(Controls(info), DesignedControls());
+
+  // radioSave, radioArea, Panel1 (btnStart, btnHelp), Panel2 (edtHot, chkShift, chkCtrl,
+  // chkAlt, chkWin), radioFormat, edtDir, btnDir.
+  EXPECT_EQ(one("tab"), "110 210 301 302 402 403 404 405 406 510 600 601");
+
+  // The client area shows the button face (between the folder field and the area group).
+  std::istringstream faceText(one("btnface"));
+  int r = 0, g = 0, b = 0;
+  faceText >> r >> g >> b;
+  std::istringstream originText(one("origin"));
+  int x = 0, y = 0;
+  originText >> x >> y;
+  const std::uint8_t* face = desktop_->Screen().At(x + 4, y + 130);
+  EXPECT_EQ((std::vector<int>{face[0], face[1], face[2]}), (std::vector<int>{r, g, b}));
+
+  std::istringstream windowText(one("window"));
+  int left = 0, top = 0, right = 0, bottom = 0;
+  windowText >> left >> top >> right >> bottom;
+  desktop_->SaveScreen({left, top, right - left, bottom - top}, SCREENSHOT_DIR "/vantora-window-windows.png");
+}
+
+// The folder chooser: while it is open the program's window is disabled; cancelling it
+// enables the window again and leaves the folder field as it was.
+TEST_F(WineWindow, FolderChooserDisablesTheWindowAndCancelChangesNothing) {
+  const auto before = desktop_->Info();
+  desktop_->Click(ui::idBtnDir);
+  ASSERT_EQ(desktop_->Probe("dialog"), "保存フォルダの選択");
+  EXPECT_EQ(Field(desktop_->Info(), "enabled"), "0");
+  desktop_->Probe("cancel");
+  ASSERT_TRUE(xtest::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
+  const auto after = desktop_->Info();
+  auto folderField = [](const WindowInfo& info) {
+    for (auto [it, end] = info.equal_range("control"); it != end; ++it)
+      if (it->second.rfind("600 ", 0) == 0) return it->second;
+    return std::string();
+  };
+  EXPECT_EQ(folderField(after), folderField(before));
+}
+
+// ---- captures ----
+
+// Each area in PNG, compared with the screen: the test window's frame, its client area,
+// the whole desktop. Then the other formats of the client area. Start is clicked first
+// with Alt+S, the access key, which registers Ctrl+Shift+W and minimises the window.
+TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
+  desktop_->Shell("xdotool search --name '^Vantora$' windowactivate --sync");
+  desktop_->Shell("xdotool key alt+s");
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Alt+S did not start";
+
+  const auto [frame, client] = desktop_->TestWindowRects();
+  ASSERT_EQ(client.width, TestWidth);
+  ASSERT_EQ(client.height, TestHeight);
+
+  // tolerance: per channel for the lossless formats; JPEG is held to a mean error instead.
+  struct Case {
+    int area;
+    int format;
+    Format decode;
+    const char* extension;
+  };
+  for (const Case& c : {Case{0, 1, Format::PNG, ".png"}, Case{1, 1, Format::PNG, ".png"},
+                        Case{2, 1, Format::PNG, ".png"}, Case{1, 0, Format::BMP, ".bmp"},
+                        Case{1, 2, Format::GIF, ".gif"}, Case{1, 3, Format::JPEG, ".jpg"}}) {
+    SCOPED_TRACE("area " + std::to_string(c.area) + " format " + std::to_string(c.format));
+    Choose(c.area, c.format);
+    desktop_->PressHotkeyOverTestWindow();
+    const std::string name = "1-" + (c.area == 2 ? DesktopName : NameTitle) + c.extension;
+    const auto image = xtest::WaitDecoded(desktopFolder_ + name, c.decode);
+    ASSERT_TRUE(image) << name << " was not written";
+    fs::remove(desktopFolder_ + name);
+
+    const RGBImage screen = desktop_->Screen();
+    const Rect at = c.area == 0 ? frame : c.area == 1 ? client : Rect{0, 0, screen.width, screen.height};
+    ASSERT_EQ(image->width, at.width);
+    ASSERT_EQ(image->height, at.height);
+    const bool lossy = c.decode == Format::JPEG;
+    const xtest::Difference d = xtest::Compare(*image, screen, at, lossy ? 255 : 0);
+    EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
+    if (lossy) {
+      EXPECT_LT(d.meanError, 3.0);  // quality 90 of flat blocks
+    }
+    if (c.area == 1 && !lossy) {
+      // The client area is the pattern itself, independently of the screen.
+      for (int y = 0; y < TestHeight; ++y)
+        for (int x = 0; x < TestWidth; ++x) {
+          const xtest::RGB want = xtest::PatternColor(x, y, TestWidth, TestHeight);
+          const std::uint8_t* got = image->At(x, y);
+          ASSERT_EQ((xtest::RGB{got[0], got[1], got[2]}), want) << "at " << x << "," << y;
+        }
+    }
+  }
+}
+
+// The folder method: names 1-, 2- in the folder of a "\" path; a text without the final
+// "\" starts the names with the folder's last component, in the folder above it.
+TEST_F(WineWindow, FolderMethodTakesTheFolderTextAsTyped) {
+  testsupport::TempDir folder;
+  const std::string windowsFolder = WindowsPath(folder.Path());
+  desktop_->Click(ui::idBtnStart);
+  Choose(1, 1, 1);
+  desktop_->SetText(ui::idEdtDir, windowsFolder + "\\");
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.png"), Format::PNG));
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.png"), Format::PNG));
+
+  fs::create_directory(folder.File("sub"));
+  desktop_->SetText(ui::idEdtDir, windowsFolder + "\\sub");
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("sub1-.png"), Format::PNG));
+  EXPECT_TRUE(fs::is_empty(folder.File("sub")));
+  Choose(1, 1, 0);
+}
+
+// A folder that does not exist: the error box with the stop icon's caption rule and the
+// file-creation message. While it is open its message loop still handles the hotkey; after
+// it the next press saves.
+TEST_F(WineWindow, MissingFolderShowsTheErrorBoxAndPressesGoOn) {
+  testsupport::TempDir folder;
+  const std::string missing = WindowsPath(folder.Path()) + "\\missing\\";
+  desktop_->Click(ui::idBtnStart);
+  Choose(1, 0, 1);
+  desktop_->SetText(ui::idEdtDir, missing);
+  desktop_->PressHotkeyOverTestWindow();
+
+  std::istringstream box(desktop_->Probe("errorbox"));
+  std::string caption, message;
+  std::getline(box, caption);
+  std::getline(box, message);
+  EXPECT_EQ(caption, "caption vantora");
+  const std::string start = "message ファイル \"" + missing + "1-.bmp\". ";
+  EXPECT_EQ(message.substr(0, start.size()), start);
+  EXPECT_EQ(message.substr(message.size() - std::string("を作成できません.").size()), "を作成できません.");
+
+  // The box is open: a press is still handled, into a folder that exists.
+  desktop_->SetText(ui::idEdtDir, WindowsPath(folder.Path()) + "\\");
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.bmp"), Format::BMP));
+  desktop_->Probe("ok");
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.bmp"), Format::BMP));
+  Choose(1, 0, 0);
+}
+
+// A second instance cannot have the combination: its Start is refused silently, and a
+// press makes one file, by the first instance.
+TEST_F(WineWindow, SecondInstanceIsRefusedTheHotkeySilently) {
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  Choose(1, 1, 0);
+  auto second = desktop_->StartProgram();
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("count") == "2"; })) << "no second instance";
+  desktop_->Click(ui::idBtnStart);  // the window that is not minimised: the second one
+
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", Format::PNG));
+  std::this_thread::sleep_for(2s);
+  EXPECT_FALSE(fs::exists(desktopFolder_ + "2-" + NameTitle + ".png"));
+  int status = 0;
+  desktop_->Probe("ok", &status);
+  EXPECT_NE(status, 0) << "an error box is open";
+  second.reset();
+}
+
+// At 144 dpi the window is laid out from its design scaled by 1.5: client area and every
+// control. (A second instance: the first one is minimised by now.)
+TEST_F(WineWindow, LayoutScalesWithTheDpi) {
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  desktop_->SetDpi(144);
+  auto scaled = desktop_->StartProgram();
+  const bool started = xtest::WaitFor([&] { return desktop_->Probe("count") == "2"; });
+  desktop_->SetDpi(0);
+  ASSERT_TRUE(started) << "no second instance";
+  ASSERT_TRUE(xtest::WaitFor([&] { return !desktop_->ProgramMinimised(); }, 30s));
+
+  const WindowInfo info = desktop_->Info();
+  EXPECT_EQ(Field(info, "client"), "444 486");
+  EXPECT_EQ(Field(info, "window").substr(0, 8), "192 114 ");
+  EXPECT_EQ(Controls(info), ScaledControls(144));
+  scaled.reset();
+}
+
+// On a 16-bit screen the capture goes through a bitmap of the screen's 5-6-5 layout and
+// still shows the test window's colours, within what 5 and 6 bits keep of them (the
+// pattern's levels come back at most 4 off; swapped masks would be far off).
+class WineWindow16 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { desktop_ = new WineDesktop(16); }
+  static void TearDownTestSuite() {
+    delete desktop_;
+    desktop_ = nullptr;
+  }
+  static WineDesktop* desktop_;
+};
+WineDesktop* WineWindow16::desktop_ = nullptr;
+
+TEST_F(WineWindow16, ClientCaptureKeepsTheWindowsColours) {
+  const std::string folder = desktop_->CleanDesktopFolder();
+  desktop_->Click(ui::idRadioAreaItem0 + 1);
+  desktop_->Click(ui::idBtnStart);
+  desktop_->PressHotkeyOverTestWindow();
+  const auto image = xtest::WaitDecoded(folder + "1-" + NameTitle + ".bmp", Format::BMP);
+  ASSERT_TRUE(image);
+  const Rect client = desktop_->TestWindowRects().second;
+  ASSERT_EQ(image->width, client.width);
+  ASSERT_EQ(image->height, client.height);
+  for (int y = 0; y < TestHeight; ++y)
+    for (int x = 0; x < TestWidth; ++x) {
+      const xtest::RGB want = xtest::PatternColor(x, y, TestWidth, TestHeight);
+      const std::uint8_t* got = image->At(x, y);
+      ASSERT_LE(std::max({std::abs(got[0] - want.r), std::abs(got[1] - want.g), std::abs(got[2] - want.b)}), 4)
+          << "at " << x << "," << y << " got " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+#include "ui/win32/MainWindow.h"
+
+#include "platform/win32/WinText.h"
+#include "ui/win32/ControlIds.h"
+#include "ui/win32/Layout.h"
+
+namespace ui {
+namespace {
+
+constexpr wchar_t WindowClassName[] = L"VantoraMainWindow";
+constexpr wchar_t WindowCaption[] = L"Vantora";
+// WM_DPICHANGED (winuser.h of Windows 8.1 and later).
+constexpr UINT DpiChangedMessage = 0x02E0;
+
+// Per-monitor DPI functions, looked up at run time: older systems lack them.
+template <class Fn>
+Fn User32Entry(const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+UINT WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpi = User32Entry<GetDpiForWindowFn>("GetDpiForWindow");
+  if (getDpi != nullptr) {
+    const UINT dpi = getDpi(window);
+    if (dpi != 0) return dpi;
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : DesignDpi;
+}
+
+// The outer size of the window whose client area is ClientWidth x ClientHeight design pixels.
+SIZE OuterSize(UINT dpi) {
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Entry<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+  RECT rect{0, 0, Scale(ClientWidth, dpi), Scale(ClientHeight, dpi)};
+  if (adjustForDpi != nullptr)
+    adjustForDpi(&rect, WindowStyle, FALSE, WindowExStyle, dpi);
+  else
+    AdjustWindowRectEx(&rect, WindowStyle, FALSE, WindowExStyle);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Panels pass their children's notifications on to the window, and draw a raised edge.
+LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(panel, GWLP_USERDATA));
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return SendMessageW(GetParent(panel), message, wParam, lParam);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(panel, &paint);
+      RECT rect;
+      GetClientRect(panel, &rect);
+      FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+      DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
+      EndPaint(panel, &paint);
+      return 0;
+    }
+    default:
+      return CallWindowProcW(original, panel, message, wParam, lParam);
+  }
+}
+
+// Callbacks of the Enum functions are plain WINAPI functions (a lambda does not convert
+// to one on 32-bit Windows, where WINAPI is __stdcall).
+BOOL CALLBACK SetFontOf(HWND control, LPARAM font) {
+  SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  return TRUE;
+}
+
+bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace
+
+int RadioGroup::ItemIndex() const {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (Checked(items[i])) return static_cast<int>(i);
+  return 0;  // a radio group always has one item selected
+}
+
+MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = WindowClassName;
+  RegisterClassExW(&windowClass);
+
+  const SIZE outer = OuterSize(DesignDpi);
+  window_ = CreateWindowExW(WindowExStyle, WindowClassName, WindowCaption, WindowStyle, WindowLeft, WindowTop,
+                            outer.cx, outer.cy, nullptr, nullptr, instance, this);
+  MakeControls();
+  // Made at the design size; now sized for the monitor it is on.
+  const UINT dpi = WindowDpi(window_);
+  const SIZE scaled = OuterSize(dpi);
+  SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout(dpi);
+}
+
+MainWindow::~MainWindow() {
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void MainWindow::MakeControls() {
+  auto make = [&](const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int id, HWND parent) {
+    return CreateWindowExW(exStyle, className, text, style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  };
+  for (const Declared& declared : CreationOrder()) {
+    if (const RadioGroupSpec* spec = declared.group) {
+      RadioGroup& group = spec->id == idRadioSave ? radioSave_ : spec->id == idRadioArea ? radioArea_ : radioFormat_;
+      group.box = make(L"BUTTON", spec->caption, WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX, 0, spec->id, window_);
+      for (std::size_t i = 0; i < spec->items.size(); ++i) {
+        // The first item starts the group and is its tab stop.
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        group.items.push_back(
+            make(L"BUTTON", spec->items[i], style, 0, spec->firstItemId + static_cast<int>(i), window_));
+      }
+      SendMessageW(group.items.front(), BM_SETCHECK, BST_CHECKED, 0);  // item 0 selected
+      continue;
+    }
+    const ControlSpec& spec = *declared.control;
+    const HWND parent = spec.parent == 0 ? window_ : Control(spec.parent);
+    const HWND control = make(spec.className, spec.text, spec.style, spec.exStyle, spec.id, parent);
+    if (spec.id == idPanel1 || spec.id == idPanel2) {
+      SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PanelProc));
+    }
+  }
+  SendMessageW(Control(idEdtHot), EM_SETLIMITTEXT, 0, 0);  // no length limit
+  SendMessageW(Control(idChkShift), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(Control(idChkCtrl), BM_SETCHECK, BST_CHECKED, 0);
+  focused_ = radioSave_.items.front();
+}
+
+HWND MainWindow::Control(int id) const {
+  // Panel children are found through their panel.
+  if (HWND control = GetDlgItem(window_, id)) return control;
+  for (int panel : {idPanel1, idPanel2})
+    if (HWND control = GetDlgItem(GetDlgItem(window_, panel), id)) return control;
+  return nullptr;
+}
+
+void MainWindow::Layout(UINT dpi) {
+  auto place = [&](HWND control, int left, int top, int width, int height) {
+    SetWindowPos(control, nullptr, Scale(left, dpi), Scale(top, dpi), Scale(width, dpi), Scale(height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  for (const Declared& declared : CreationOrder()) {
+    if (const RadioGroupSpec* spec = declared.group) {
+      const RadioGroup& group = spec->id == idRadioSave ? radioSave_ : spec->id == idRadioArea ? radioArea_ : radioFormat_;
+      place(group.box, spec->left, spec->top, spec->width, spec->height);
+      for (std::size_t i = 0; i < group.items.size(); ++i) {
+        const RECT item = RadioItemRect(*spec, static_cast<int>(i));
+        place(group.items[i], item.left, item.top, item.right - item.left, item.bottom - item.top);
+      }
+      continue;
+    }
+    const ControlSpec& spec = *declared.control;
+    place(Control(spec.id), spec.left, spec.top, spec.width, spec.height);
+  }
+  ApplyFont(dpi);
+}
+
+void MainWindow::ApplyFont(UINT dpi) {
+  // The system substitutes its nearest font for the designed one where it is missing.
+  HFONT font = CreateFontW(Scale(FontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           FontFace);
+  EnumChildWindows(window_, &SetFontOf, reinterpret_cast<LPARAM>(font));
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = font;
+}
+
+void MainWindow::SetHandlers(MainWindowHandlers handlers, HandlerRunner runner) {
+  handlers_ = std::move(handlers);
+  runner_ = std::move(runner);
+}
+
+void MainWindow::Create() { Run(handlers_.FormCreate); }
+
+void MainWindow::Show(int showCommand) {
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+int MainWindow::RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void MainWindow::Run(const std::function<void()>& handler) { app::RunGuarded(runner_, handler); }
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    return 0;  // never unwind into the system's code
+  }
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Labels, check boxes, radio buttons and group boxes on the button face.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_HOTKEY: {
+      const int id = static_cast<int>(wParam);
+      Run([this, id] {
+        if (handlers_.WMHotKey) handlers_.WMHotKey(id);
+      });
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // Keep the focused control across deactivation, as a dialog does.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) focused_ = focus;
+      } else if (focused_ != nullptr && HIWORD(wParam) == 0) {
+        SetFocus(focused_);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (focused_ != nullptr) SetFocus(focused_);
+      return 0;
+    case DpiChangedMessage: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(HIWORD(wParam));
+      return 0;
+    }
+    case WM_CLOSE:
+      Run(handlers_.FormClose);
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      window_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+void MainWindow::OnCommand(int id, int notification) {
+  if (id == idEdtHot) {
+    if (notification == EN_CHANGE) Run(handlers_.edtHotChange);
+    return;
+  }
+  if (notification != BN_CLICKED) return;
+  switch (id) {
+    case idBtnStart: Run(handlers_.btnStartClick); break;
+    case idChkCtrl:
+    case idChkShift:
+    case idChkAlt: Run(handlers_.chkCtrlClick); break;
+    case idBtnDir: Run(handlers_.btnDirClick); break;
+    case idBtnHelp: Run(handlers_.btnHelpClick); break;
+    default: break;  // chkWin and the radio groups have no handler: read at each press
+  }
+}
+
+bool MainWindow::chkCtrl() const { return Checked(Control(idChkCtrl)); }
+bool MainWindow::chkShift() const { return Checked(Control(idChkShift)); }
+bool MainWindow::chkAlt() const { return Checked(Control(idChkAlt)); }
+bool MainWindow::chkWin() const { return Checked(Control(idChkWin)); }
+std::string MainWindow::edtHot() const { return win32::AnsiFromWide(TextOf(Control(idEdtHot))); }
+std::string MainWindow::edtDir() const { return win32::AnsiFromWide(TextOf(Control(idEdtDir))); }
+void MainWindow::SetEdtDir(const std::string& text) {
+  SetWindowTextW(Control(idEdtDir), win32::WideFromAnsi(text).c_str());
+}
+
+app::CaptureArea MainWindow::radioArea() const { return static_cast<app::CaptureArea>(radioArea_.ItemIndex()); }
+app::SaveMethod MainWindow::radioSave() const { return static_cast<app::SaveMethod>(radioSave_.ItemIndex()); }
+app::OutputFormat MainWindow::radioFormat() const { return static_cast<app::OutputFormat>(radioFormat_.ItemIndex()); }
+
+void MainWindow::Minimize() { ShowWindow(window_, SW_MINIMIZE); }
+
+void MainWindow::ShowErrorBox(const std::string& caption, const std::string& message) {
+  // Task-modal with no owner: it shows even while the window is minimised, and its
+  // message loop goes on dispatching the window's hotkey messages.
+  // Messages are UTF-8; the caption is the program's file name, in ANSI bytes.
+  MessageBoxW(nullptr, win32::WideFromUtf8(message).c_str(), win32::WideFromAnsi(caption).c_str(),
+              MB_OK | MB_ICONSTOP | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+// The program's one window on Windows: standard controls made with CreateWindowExW, with
+// the designed geometry (scaled from 96 dpi), texts, initial states and tab order, their
+// events forwarded to the handlers of the capture logic.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/FormHandlers.h"
+#include "app/ports/MainWindowView.h"
+
+#include <windows.h>
+
+namespace ui {
+
+// What the window's events run; each goes through the runner, so no exception ever
+// crosses the toolkit.
+using MainWindowHandlers = app::TFormHandlers;
+using HandlerRunner = app::THandlerRunner;
+
+// A radio group: a BS_GROUPBOX with BS_AUTORADIOBUTTON items beside it in the window.
+struct RadioGroup {
+  HWND box = nullptr;
+  std::vector<HWND> items;
+  int ItemIndex() const;
+};
+
+class MainWindow : public app::IMainWindowView {
+ public:
+  // Makes the window and its controls at their designed place; not shown yet.
+  explicit MainWindow(HINSTANCE instance);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+
+  void SetHandlers(MainWindowHandlers handlers, HandlerRunner runner);
+  // Runs FormCreate (the window's OnCreate).
+  void Create();
+  void Show(int showCommand);
+  // The message loop with the dialog manager's keyboard handling (Tab, arrows, Alt+S);
+  // returns the exit code when the window is gone.
+  int RunMessageLoop();
+
+  // IMainWindowView. Texts are bytes of the ANSI code page.
+  bool chkCtrl() const override;
+  bool chkShift() const override;
+  bool chkAlt() const override;
+  bool chkWin() const override;
+  std::string edtHot() const override;
+  std::string edtDir() const override;
+  void SetEdtDir(const std::string& text) override;
+  app::CaptureArea radioArea() const override;
+  app::SaveMethod radioSave() const override;
+  app::OutputFormat radioFormat() const override;
+  void Minimize() override;
+  // MessageBoxW with the stop icon and OK. Its own message loop dispatches the hotkey
+  // messages that arrive meanwhile.
+  void ShowErrorBox(const std::string& caption, const std::string& message) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id, int notification);
+  void Run(const std::function<void()>& handler);
+  void MakeControls();
+  // Places the window and every control for the given dots per inch.
+  void Layout(UINT dpi);
+  void ApplyFont(UINT dpi);
+  HWND Control(int id) const;
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  HWND focused_ = nullptr;  // the control to give the focus back to on activation
+  RadioGroup radioSave_, radioArea_, radioFormat_;
+  MainWindowHandlers handlers_;
+  HandlerRunner runner_;
+};
+
+}  // namespace ui
