@@ -15,7 +15,7 @@ constexpr DWORD WindowExStyle = 0;
 constexpr int FontHeight = -12;
 constexpr wchar_t FontFace[] = L"ＭＳ Ｐゴシック";
 
-struct ControlSpec {
+struct ControlLayout {
   int id;
   int parent;  // 0: the window itself
   const wchar_t* className;
@@ -25,7 +25,7 @@ struct ControlSpec {
   int left, top, width, height;
 };
 
-struct RadioGroupSpec {
+struct RadioGroupLayout {
   int id;
   int firstItemId;
   const wchar_t* caption;
@@ -34,12 +34,12 @@ struct RadioGroupSpec {
 };
 
 // Where a radio group's item i sits: below the caption, evenly spread over the rest.
-RECT RadioItemRect(const RadioGroupSpec& group, int index);
+RECT RadioItemRect(const RadioGroupLayout& group, int index);
 
 // A plain control or a radio group.
 struct Declared {
-  const ControlSpec* control;
-  const RadioGroupSpec* group;
+  const ControlLayout* control;
+  const RadioGroupLayout* group;
 };
 // Every control in the order it is created, which is the tab order: the window's own
 // controls by their tab index, a panel's controls right after the panel.

@@ -122,22 +122,22 @@ void MainWindow::MakeControls() {
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   };
   for (const Declared& declared : CreationOrder()) {
-    if (const RadioGroupSpec* spec = declared.group) {
-      RadioGroup& group = spec->id == idRadioSave ? radioSave_ : spec->id == idRadioArea ? radioArea_ : radioFormat_;
-      group.box = make(L"BUTTON", spec->caption, WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX, 0, spec->id, window_);
-      for (std::size_t i = 0; i < spec->items.size(); ++i) {
+    if (const RadioGroupLayout* layout = declared.group) {
+      RadioGroup& group = layout->id == idRadioSave ? radioSave_ : layout->id == idRadioArea ? radioArea_ : radioFormat_;
+      group.box = make(L"BUTTON", layout->caption, WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX, 0, layout->id, window_);
+      for (std::size_t i = 0; i < layout->items.size(); ++i) {
         // The first item starts the group and is its tab stop.
         const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
         group.items.push_back(
-            make(L"BUTTON", spec->items[i], style, 0, spec->firstItemId + static_cast<int>(i), window_));
+            make(L"BUTTON", layout->items[i], style, 0, layout->firstItemId + static_cast<int>(i), window_));
       }
       SendMessageW(group.items.front(), BM_SETCHECK, BST_CHECKED, 0);  // item 0 selected
       continue;
     }
-    const ControlSpec& spec = *declared.control;
-    const HWND parent = spec.parent == 0 ? window_ : Control(spec.parent);
-    const HWND control = make(spec.className, spec.text, spec.style, spec.exStyle, spec.id, parent);
-    if (spec.id == idPanel1 || spec.id == idPanel2) {
+    const ControlLayout& layout = *declared.control;
+    const HWND parent = layout.parent == 0 ? window_ : Control(layout.parent);
+    const HWND control = make(layout.className, layout.text, layout.style, layout.exStyle, layout.id, parent);
+    if (layout.id == idPanel1 || layout.id == idPanel2) {
       SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
       SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PanelProc));
     }
@@ -162,17 +162,17 @@ void MainWindow::Layout(UINT dpi) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   };
   for (const Declared& declared : CreationOrder()) {
-    if (const RadioGroupSpec* spec = declared.group) {
-      const RadioGroup& group = spec->id == idRadioSave ? radioSave_ : spec->id == idRadioArea ? radioArea_ : radioFormat_;
-      place(group.box, spec->left, spec->top, spec->width, spec->height);
+    if (const RadioGroupLayout* layout = declared.group) {
+      const RadioGroup& group = layout->id == idRadioSave ? radioSave_ : layout->id == idRadioArea ? radioArea_ : radioFormat_;
+      place(group.box, layout->left, layout->top, layout->width, layout->height);
       for (std::size_t i = 0; i < group.items.size(); ++i) {
-        const RECT item = RadioItemRect(*spec, static_cast<int>(i));
+        const RECT item = RadioItemRect(*layout, static_cast<int>(i));
         place(group.items[i], item.left, item.top, item.right - item.left, item.bottom - item.top);
       }
       continue;
     }
-    const ControlSpec& spec = *declared.control;
-    place(Control(spec.id), spec.left, spec.top, spec.width, spec.height);
+    const ControlLayout& layout = *declared.control;
+    place(Control(layout.id), layout.left, layout.top, layout.width, layout.height);
   }
   ApplyFont(dpi);
 }
