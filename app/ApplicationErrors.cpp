@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 // Shown for an error that carries no text of its own.
-constexpr std::string_view UnknownErrorText = "予期しないエラーが発生しました";
+constexpr text::Text UnknownErrorText{"error.unexpected"};
 
 }  // namespace
 
@@ -38,11 +38,11 @@ void RunHandler(IMainWindowView& view, IShell& shell, const std::function<void()
     handler();
     return;
   } catch (const std::bad_alloc&) {
-    message = gfx::Msg::OutOfMemory;
+    message = gfx::Msg::OutOfMemory.Str();
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {
-    message = UnknownErrorText;
+    message = UnknownErrorText.Str();
   }
   // Shown outside the catch blocks: the box runs its own event loop, and handlers run
   // from there must not find this exception still in flight.

@@ -4,11 +4,12 @@
 
 #include "app/CaptureFile.h"
 #include "app/gui_benri.h"
+#include "text/Catalogue.h"
 
 namespace app {
 namespace {
 
-constexpr char FolderChooserTitle[] = "保存フォルダの選択";
+constexpr text::Text FolderChooserTitle{"window.folderChooser"};
 
 // The part of the target window each area captures.
 TSurface SurfaceOf(CaptureArea area) {
@@ -55,7 +56,7 @@ void TfrmMain::chkCtrlClick() { ApplyHotkey(); }
 void TfrmMain::edtHotChange() { ApplyHotkey(); }
 
 void TfrmMain::btnDirClick() {
-  const std::optional<std::string> chosen = shell_.BrowseForFolder(FolderChooserTitle);
+  const std::optional<std::string> chosen = shell_.BrowseForFolder(FolderChooserTitle.Str());
   if (chosen) view_.SetEdtDir(WithTrailingDelimiter(*chosen));
 }
 

@@ -3,8 +3,21 @@
 #include <cstdint>
 #include <limits>
 
+#include "text/Catalogue.h"
+
 namespace app {
 namespace {
+
+// The desktop's name in file names, in the user's language (UTF-8).
+constexpr text::Text DesktopNameText{"capture.desktopName"};
+constexpr std::string_view JapaneseDesktopName = "デスクトップ";
+constexpr std::string_view ShiftJISDesktopName = "\x83\x66\x83\x58\x83\x4E\x83\x67\x83\x62\x83\x76";
+
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 
 bool IsShiftJISLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsShiftJISTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
@@ -147,9 +160,12 @@ std::string SanitizeTitle(std::string_view title, TCodePage codePage) {
 }
 
 std::string DesktopName(TCodePage codePage) {
-  if (codePage == TCodePage::cpUTF8) return "デスクトップ";
-  // The program's own literal in Shift-JIS bytes.
-  return "\x83\x66\x83\x58\x83\x4E\x83\x67\x83\x62\x83\x76";
+  const std::string_view name = DesktopNameText;
+  if (codePage == TCodePage::cpUTF8 || IsAscii(name)) return std::string(name);
+  // The Japanese name in the bytes of the code page it was designed for.
+  if (codePage == TCodePage::cpShiftJIS && name == JapaneseDesktopName) return std::string(ShiftJISDesktopName);
+  // A name the code page cannot spell: the English one.
+  return std::string(text::Lookup("en", DesktopNameText.Key()));
 }
 
 }  // namespace app

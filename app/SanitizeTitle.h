@@ -32,8 +32,9 @@ std::string SanitizeTitle(std::string_view title, TCodePage codePage, std::size_
 // True for the 70 single-byte characters a file name may take from a title.
 bool IsAllowedTitleChar(unsigned char byte);
 
-// The name that stands in for the title of the whole desktop and of an untitled window
-// ("デスクトップ"), in the bytes of the code page.
+// The name that stands in for the title of the whole desktop and of an untitled window,
+// in the user's language ("デスクトップ", "Desktop"), in the bytes of the code page; a name
+// the code page cannot spell is given in English.
 std::string DesktopName(TCodePage codePage);
 
 }  // namespace app

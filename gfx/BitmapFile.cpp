@@ -19,8 +19,25 @@ constexpr std::uint32_t BI_BITFIELDS = 3;
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t InfoHeaderSize = 40;
 
-[[noreturn]] void Refuse(std::string_view reason) {
-  throw EInvalidGraphic(std::string(Msg::InvalidBitmap) + ": " + std::string(reason));
+// Why a file is refused, after Msg::InvalidBitmap.
+namespace Why {
+constexpr text::Text MaskNotContiguous{"bmp.maskNotContiguous"};
+constexpr text::Text Truncated{"bmp.truncated"};
+constexpr text::Text PlanesNotOne{"bmp.planesNotOne"};
+constexpr text::Text HeaderSize{"bmp.headerSize"};
+constexpr text::Text NotRegularFile{"bmp.notRegularFile"};
+constexpr text::Text NotBMP{"bmp.notBMP"};
+constexpr text::Text SizeNotPositive{"bmp.sizeNotPositive"};
+constexpr text::Text BitCount{"bmp.bitCount"};
+constexpr text::Text BitFieldsDepth{"bmp.bitFieldsDepth"};
+constexpr text::Text Compressed{"bmp.compressed"};
+constexpr text::Text ColorTableTooLong{"bmp.colorTableTooLong"};
+constexpr text::Text TooLarge{"bmp.tooLarge"};
+constexpr text::Text PixelOffset{"bmp.pixelOffset"};
+}  // namespace Why
+
+[[noreturn]] void Refuse(const text::Text& reason) {
+  throw EInvalidGraphic(Msg::InvalidBitmap.Str() + ": " + reason.Str());
 }
 
 // A channel of a bit-field pixel: where it sits and how wide it is.
@@ -35,7 +52,7 @@ struct Channel {
     if (mask == 0) return c;
     c.shift = std::countr_zero(mask);
     const std::uint32_t field = mask >> c.shift;
-    if ((field & (field + 1)) != 0) Refuse("ビット フィールドのマスクが連続していません");
+    if ((field & (field + 1)) != 0) Refuse(Why::MaskNotContiguous);
     c.bits = std::popcount(field);
     return c;
   }
@@ -59,7 +76,7 @@ struct Header {
 };
 
 void ReadExactly(TStream& stream, void* data, std::size_t count) {
-  if (stream.Read(data, count) != count) Refuse("ファイルが途中で切れています");
+  if (stream.Read(data, count) != count) Refuse(Why::Truncated);
 }
 
 Header ReadInfoHeader(TStream& stream) {
@@ -71,16 +88,16 @@ Header ReadInfoHeader(TStream& stream) {
     ReadExactly(stream, raw + 4, 8);
     h.width = GetU16LE(raw + 4);
     h.height = GetU16LE(raw + 6);
-    if (GetU16LE(raw + 8) != 1) Refuse("プレーン数が 1 ではありません");
+    if (GetU16LE(raw + 8) != 1) Refuse(Why::PlanesNotOne);
     h.bitCount = GetU16LE(raw + 10);
     return h;
   }
   if (h.size != 40 && h.size != 52 && h.size != 56 && h.size != 108 && h.size != 124)
-    Refuse("情報ヘッダーのサイズに対応していません");
+    Refuse(Why::HeaderSize);
   ReadExactly(stream, raw + 4, h.size - 4);
   h.width = static_cast<std::int32_t>(GetU32LE(raw + 4));
   h.height = static_cast<std::int32_t>(GetU32LE(raw + 8));
-  if (GetU16LE(raw + 12) != 1) Refuse("プレーン数が 1 ではありません");
+  if (GetU16LE(raw + 12) != 1) Refuse(Why::PlanesNotOne);
   h.bitCount = GetU16LE(raw + 14);
   h.compression = GetU32LE(raw + 16);
   h.colorsUsed = GetU32LE(raw + 32);
@@ -147,17 +164,17 @@ void TBitmap::SaveToStream(TStream& stream) {
 void TBitmap::LoadFromStream(TStream& stream) {
   // A folder, FIFO or device has no size to check against and may never end.
   if (const auto* file = dynamic_cast<const TFileStream*>(&stream); file && !file->IsRegularFile())
-    Refuse("通常のファイルではありません");
+    Refuse(Why::NotRegularFile);
   const std::int64_t start = stream.Position();
   const std::int64_t available = stream.Size() - start;
 
   std::uint8_t fileHeader[FileHeaderSize];
   ReadExactly(stream, fileHeader, sizeof fileHeader);
-  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') Refuse("BMP ファイルではありません");
+  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') Refuse(Why::NotBMP);
   const std::uint32_t pixelOffset = GetU32LE(fileHeader + 10);
 
   const Header h = ReadInfoHeader(stream);
-  if (h.width <= 0 || h.height == 0) Refuse("幅または高さが 0 以下です");
+  if (h.width <= 0 || h.height == 0) Refuse(Why::SizeNotPositive);
   const std::int64_t height = h.height < 0 ? -h.height : h.height;
   const bool topDown = h.height < 0;
 
@@ -169,12 +186,12 @@ void TBitmap::LoadFromStream(TStream& stream) {
     case 16: format = pf15bit; break;
     case 24: format = pf24bit; break;
     case 32: format = pf32bit; break;
-    default: Refuse("このビット数には対応していません");
+    default: Refuse(Why::BitCount);
   }
   if (h.compression == BI_BITFIELDS) {
-    if (h.bitCount != 16 && h.bitCount != 32) Refuse("ビット フィールドは 16 ビットと 32 ビットだけです");
+    if (h.bitCount != 16 && h.bitCount != 32) Refuse(Why::BitFieldsDepth);
   } else if (h.compression != BI_RGB) {
-    Refuse("圧縮された BMP には対応していません");
+    Refuse(Why::Compressed);
   }
 
   // Colour table of the indexed formats.
@@ -182,7 +199,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   if (IsIndexed(format)) {
     const std::uint32_t maxEntries = 1u << h.bitCount;
     const std::uint32_t entries = h.colorsUsed == 0 ? maxEntries : h.colorsUsed;
-    if (entries > maxEntries) Refuse("カラー テーブルの項目が多すぎます");
+    if (entries > maxEntries) Refuse(Why::ColorTableTooLong);
     const std::size_t entrySize = h.size == 12 ? 3 : 4;
     std::vector<std::uint8_t> raw(entries * entrySize);
     ReadExactly(stream, raw.data(), raw.size());
@@ -211,15 +228,15 @@ void TBitmap::LoadFromStream(TStream& stream) {
     }
   }
 
-  if (h.width > 0x7FFFFFFF || height > 0x7FFFFFFF) Refuse("幅または高さが大きすぎます");
+  if (h.width > 0x7FFFFFFF || height > 0x7FFFFFFF) Refuse(Why::TooLarge);
   const std::int64_t fileStride = RowStride(h.width, h.bitCount);
   const std::optional<std::int64_t> pixelBytes = CheckedProduct(fileStride, height);
   const std::int64_t headersEnd = stream.Position() - start;
-  if (pixelOffset < headersEnd) Refuse("画素データの位置が不正です");
+  if (pixelOffset < headersEnd) Refuse(Why::PixelOffset);
   // Refuse before allocating: a tiny file must not make us reserve gigabytes. A size past
   // the 64-bit range is longer than any file.
   if (!pixelBytes || *pixelBytes > available - static_cast<std::int64_t>(pixelOffset))
-    Refuse("ファイルが途中で切れています");
+    Refuse(Why::Truncated);
 
   auto image = NewImage(static_cast<int>(h.width), static_cast<int>(height), format);
   if (IsIndexed(format)) image->colorTable = std::move(table);

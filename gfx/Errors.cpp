@@ -3,12 +3,12 @@
 namespace gfx {
 
 EFCreateError::EFCreateError(const std::string& path, int errorNumber, bool nameTaken)
-    : EStreamError("ファイル \"" + PathForMessage(path) + "\". " + SystemErrorText(errorNumber) + " を作成できません",
+    : EStreamError(text::Format(Msg::CannotCreateFile, {PathForMessage(path), SystemErrorText(errorNumber)}),
                    errorNumber),
       nameTaken_(nameTaken) {}
 
 EFOpenError::EFOpenError(const std::string& path, const std::string& systemText)
-    : EStreamError("ファイル \"" + PathForMessage(path) + "\" を開けません. " + systemText) {}
+    : EStreamError(text::Format(Msg::CannotOpenFile, {PathForMessage(path), systemText})) {}
 
 std::string MessageWithReason(const std::exception& error) {
   std::string message = error.what();
@@ -19,7 +19,7 @@ std::string MessageWithReason(const std::exception& error) {
 }
 
 void RaiseAssignError(std::string_view sourceClass, std::string_view destClass) {
-  throw EConvertError(std::string(sourceClass) + " を " + std::string(destClass) + " に代入できません");
+  throw EConvertError(text::Format(Msg::CannotAssign, {sourceClass, destClass}));
 }
 
 }  // namespace gfx

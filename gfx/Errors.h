@@ -1,24 +1,34 @@
 #pragma once
 // The error classes of the graphics layer and the texts of the errors it raises.
-// Every error carries the exact message the user reads; the texts live here, in one place.
+// Every error carries the exact message the user reads, in the user's language: the
+// texts are the catalogue's (po/), named here.
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "text/Catalogue.h"
+
 namespace gfx {
 
 namespace Msg {
-inline constexpr std::string_view WriteError = "ストリーム書き込みエラー";
-inline constexpr std::string_view ReadError = "ストリーム読み込みエラー";
-inline constexpr std::string_view InvalidSeek = "シーク位置が無効です";
-inline constexpr std::string_view InvalidStreamSize = "ストリームのサイズが無効です";
-inline constexpr std::string_view ScanLineOutOfRange = "スキャンラインのインデックスが範囲外です";
-inline constexpr std::string_view OutOfResources = "システム リソースが足りません";
-inline constexpr std::string_view OutOfMemory = "メモリが足りません";
-inline constexpr std::string_view InvalidPixelFormat = "ピクセル形式が無効です";
-inline constexpr std::string_view InvalidBitmapSize = "ビットマップのサイズが無効です";
-inline constexpr std::string_view InvalidBitmap = "ビットマップ イメージが無効です";
-inline constexpr std::string_view InvalidPalette = "パレットが無効です";
+inline constexpr text::Text WriteError{"gfx.writeError"};
+inline constexpr text::Text ReadError{"gfx.readError"};
+inline constexpr text::Text InvalidSeek{"gfx.invalidSeek"};
+inline constexpr text::Text InvalidStreamSize{"gfx.invalidStreamSize"};
+inline constexpr text::Text ScanLineOutOfRange{"gfx.scanLineOutOfRange"};
+inline constexpr text::Text OutOfResources{"gfx.outOfResources"};
+inline constexpr text::Text OutOfMemory{"gfx.outOfMemory"};
+inline constexpr text::Text InvalidPixelFormat{"gfx.invalidPixelFormat"};
+inline constexpr text::Text InvalidBitmapSize{"gfx.invalidBitmapSize"};
+inline constexpr text::Text InvalidBitmap{"gfx.invalidBitmap"};
+inline constexpr text::Text InvalidPalette{"gfx.invalidPalette"};
+// %1: a file's path, %2: the system's reason.
+inline constexpr text::Text CannotCreateFile{"gfx.cannotCreateFile"};
+inline constexpr text::Text CannotOpenFile{"gfx.cannotOpenFile"};
+// %1, %2: class names.
+inline constexpr text::Text CannotAssign{"gfx.cannotAssign"};
+// %1: a class name.
+inline constexpr text::Text CannotRead{"gfx.cannotRead"};
 }  // namespace Msg
 
 // Root of every error this program raises: a message and nothing else.
@@ -70,7 +80,7 @@ class EReadError : public EStreamError {
  public:
   explicit EReadError(int errorNumber = 0) : EStreamError(std::string(Msg::ReadError), errorNumber) {}
 };
-// A file that could not be created: "ファイル "<path>". <system text> を作成できません".
+// A file that could not be created: Msg::CannotCreateFile with the path and the system's text.
 // errorNumber is the system's (errno, or GetLastError on Windows); nameTaken tells that
 // exclusive creation found something at the name.
 class EFCreateError : public EStreamError {

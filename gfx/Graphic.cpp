@@ -43,7 +43,7 @@ void TGraphic::Progress(TGraphic* sender, TProgressStage stage, std::uint8_t per
 }
 
 void TGraphic::LoadFromStream(TStream&) {
-  throw EInvalidGraphicOperation(std::string(ClassName()) + " は読み込みに対応していません");
+  throw EInvalidGraphicOperation(text::Format(Msg::CannotRead, {ClassName()}));
 }
 
 void TGraphic::SaveToFile(const std::string& path) {

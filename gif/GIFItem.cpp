@@ -18,7 +18,7 @@ void TGIFItem::ReportWarning(TGIFSeverity severity, std::string_view message) {
 }
 
 void TGIFItem::LoadFromStream(gfx::TStream&) {
-  throw gfx::EInvalidGraphicOperation(std::string(ClassName()) + " は読み込みに対応していません");
+  throw gfx::EInvalidGraphicOperation(text::Format(gfx::Msg::CannotRead, {ClassName()}));
 }
 
 void TGIFList::Delete(int index) {
@@ -46,7 +46,7 @@ void TGIFList::SaveToStream(gfx::TStream& stream) {
 }
 
 void TGIFList::LoadFromStream(gfx::TStream&) {
-  throw gfx::EInvalidGraphicOperation(std::string(ClassName()) + " は読み込みに対応していません");
+  throw gfx::EInvalidGraphicOperation(text::Format(gfx::Msg::CannotRead, {ClassName()}));
 }
 
 }  // namespace gif

@@ -6,6 +6,8 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "text/Catalogue.h"
+
 namespace output {
 
 namespace {
@@ -113,14 +115,20 @@ int CompressRows(const gfx::TBitmap& bitmap, gfx::TMemoryStream& out, int qualit
 
 }  // namespace
 
+namespace {
+// %1: libjpeg's message code.
+constexpr text::Text JPEGErrorText{"jpeg.error"};
+constexpr text::Text CannotResizeText{"jpeg.cannotResize"};
+}  // namespace
+
 EJPEG::EJPEG(int messageCode)
-    : gfx::EInvalidGraphic("JPEG エラー #" + std::to_string(messageCode)), messageCode_(messageCode) {}
+    : gfx::EInvalidGraphic(text::Format(JPEGErrorText, {std::to_string(messageCode)})), messageCode_(messageCode) {}
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
-void TJPEGImage::SetWidth(int) { throw gfx::EInvalidGraphicOperation("JPEG イメージのサイズは変更できません"); }
-void TJPEGImage::SetHeight(int) { throw gfx::EInvalidGraphicOperation("JPEG イメージのサイズは変更できません"); }
+void TJPEGImage::SetWidth(int) { throw gfx::EInvalidGraphicOperation(CannotResizeText.Str()); }
+void TJPEGImage::SetHeight(int) { throw gfx::EInvalidGraphicOperation(CannotResizeText.Str()); }
 
 void TJPEGImage::Assign(gfx::TPersistent* source) {
   if (auto* bitmap = dynamic_cast<gfx::TBitmap*>(source)) {

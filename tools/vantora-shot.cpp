@@ -12,6 +12,7 @@
 #include "tools/shot/CommandLineShell.h"
 #include "tools/shot/CommandLineView.h"
 #include "tools/shot/ShotOptions.h"
+#include "text/Language.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  text::UseSystemLanguage();
   shot::TShotOptions options;
   try {
     options = shot::ParseShotOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -8,10 +8,8 @@
 
 namespace app {
 
-// "The screen could not be read. Nothing was saved."
-inline constexpr std::string_view ScreenReadFailedText = "画面を読み取れませんでした。保存していません";
-// "The window closed while it was being captured. Nothing was saved."
-inline constexpr std::string_view WindowVanishedText = "キャプチャ中にウィンドウが閉じられました。保存していません";
+inline constexpr text::Text ScreenReadFailedText{"screen.readFailed"};
+inline constexpr text::Text WindowVanishedText{"screen.windowVanished"};
 
 class EScreenReadError : public gfx::Exception {
  public:

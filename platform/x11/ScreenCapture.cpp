@@ -16,6 +16,10 @@ namespace x11 {
 
 namespace {
 
+// %1: the screen's bits per pixel.
+constexpr text::Text DepthUnsupportedText{"screen.depthUnsupported"};
+
+
 std::uint32_t ReadPixel(const std::uint8_t* p, int bytes, bool lsbFirst) {
   std::uint32_t value = 0;
   for (int i = 0; i < bytes; ++i) {
@@ -94,8 +98,7 @@ PixelLayout ReadPixelLayout(const xcb_setup_t* setup, const xcb_screen_t* screen
 gfx::TPixelFormat BitmapFormatFor(const PixelLayout& layout) {
   const bool packed = layout.bitsPerPixel == 16 || layout.bitsPerPixel == 24 || layout.bitsPerPixel == 32;
   if (!layout.trueColor || !packed || layout.scanlinePad % 8 != 0 || layout.scanlinePad == 0)
-    throw gfx::EInvalidGraphicOperation("この画面の色数 (" + std::to_string(layout.depth) +
-                                        " ビット) ではキャプチャできません。24 ビットまたは 16 ビットの画面でお使いください");
+    throw gfx::EInvalidGraphicOperation(text::Format(DepthUnsupportedText, {std::to_string(layout.depth)}));
   if (layout.bitsPerPixel == 16 && Is565(layout)) return gfx::pf16bit;
   if (layout.bitsPerPixel == 16 && Is555(layout)) return gfx::pf15bit;
   return gfx::pf32bit;

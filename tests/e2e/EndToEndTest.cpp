@@ -243,13 +243,6 @@ class EndToEnd : public ::testing::TestWithParam<ServerConfig> {
 
 TEST_P(EndToEnd, WindowWithItsFrameAsBMPOnTheDesktopNumberedPerPress) {
   Start();
-  if (GetParam().depth == 24 && GetParam().sharedMemory) {  // the README's picture of the window
-    desktop_->Activate(desktop_->ProgramWindow());
-    const Rect r = desktop_->FrameRect(desktop_->ProgramWindow());
-    desktop_->X("xwd -root -silent | xwdtopnm | pnmcut -left " + std::to_string(r.left) + " -top " +
-                std::to_string(r.top) + " -width " + std::to_string(r.width) + " -height " + std::to_string(r.height) +
-                " | pnmtopng > " SCREENSHOT_DIR "/vantora-window.png");
-  }
   // The window opens with its frame's top-left at 192,114.
   const Rect programFrame = desktop_->FrameRect(desktop_->ProgramWindow());
   EXPECT_EQ(programFrame.left, 192);
@@ -497,6 +490,42 @@ TEST_F(EndToEnd24, RefusedHotkeyTurnsTheFieldRedUntilAFreeCombinationIsTaken) {
 
 // "?" of an installed program opens the ReadMe from the installed data folder; an opener
 // standing in for the desktop's records what it was asked to open.
+// The program in a Japanese and in an English session: the desktop's name in its file
+// names, and the README's picture of the window as a user sees it, with a home folder in
+// the folder field.
+struct SessionLanguage {
+  const char* name;
+  const char* locale;
+  const char* desktopName;
+  const char* picture;
+};
+
+class EndToEndLanguage : public ::testing::TestWithParam<SessionLanguage> {};
+
+TEST_P(EndToEndLanguage, DesktopCaptureIsNamedInTheSessionsLanguage) {
+  const SessionLanguage& language = GetParam();
+  Desktop desktop(Plain24, false, VANTORA_EXE, {std::string("LC_ALL=") + language.locale});
+  const char* user = std::getenv("USER");
+  desktop.SetFolder("/home/" + std::string(user != nullptr && *user != '\0' ? user : "user") + "/Desktop/");
+  desktop.Activate(desktop.ProgramWindow());
+  const Rect r = desktop.FrameRect(desktop.ProgramWindow());
+  desktop.X("xwd -root -silent | xwdtopnm | pnmcut -left " + std::to_string(r.left) + " -top " +
+            std::to_string(r.top) + " -width " + std::to_string(r.width) + " -height " + std::to_string(r.height) +
+            " | pnmtopng > " SCREENSHOT_DIR "/" + language.picture);
+
+  desktop.ChooseArea(2);
+  desktop.ClickStart();
+  desktop.Activate(desktop.TestWindow());
+  desktop.Press("ctrl+shift+w");
+  const std::string name = desktop.DesktopFolder() + "1-" + language.desktopName + ".bmp";
+  EXPECT_TRUE(WaitDecoded(name, Format::BMP)) << name << " did not appear; log: " << desktop.ProgramLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, EndToEndLanguage,
+                         ::testing::Values(SessionLanguage{"Japanese", "ja_JP.UTF-8", "デスクトップ", "vantora-window.png"},
+                                           SessionLanguage{"English", "en_US.UTF-8", "Desktop", "vantora-window-en.png"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(InstalledLayout, HelpOpensTheInstalledReadMe) {
   testsupport::TempDir root;
   int status = 0;

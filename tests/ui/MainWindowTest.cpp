@@ -11,6 +11,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QGroupBox>
 #include <QTest>
 #include <map>
 
@@ -22,10 +25,13 @@
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/WaylandNotice.h"
+#include "ui/design/MainWindowDesign.h"
+#include "text/Catalogue.h"
 
 namespace {
 
 using ui::MainWindow;
+namespace design = ui::design;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -46,73 +52,97 @@ TEST(MainWindow, WindowPropertiesAsDesigned) {
       << window.font().family().toStdString();
 }
 
-struct ControlRow {
-  const char* name;
-  const char* parent;
-  QRect geometry;
-  const char* text;  // caption, button or edit text; null for none
-  int checked;       // check box state: 1 checked, 0 unchecked, -1 not a check box
-};
-
-TEST(MainWindow, ControlsHaveTheirGeometryTextsAndStates) {
-  MainWindow window;
-  const ControlRow rows[] = {
-      {"radioSave", "", {8, 40, 281, 57}, "保存の方法", -1},
-      {"radioArea", "", {8, 136, 281, 65}, "キャプチャ範囲", -1},
-      {"Panel1", "", {0, 287, 296, 37}, nullptr, -1},
-      {"btnStart", "Panel1", {208, 8, 75, 25}, "開始(&S)", -1},
-      {"Panel2", "", {0, 0, 296, 33}, nullptr, -1},
-      {"Label1", "Panel2", {8, 10, 52, 12}, "ホットキー", -1},
-      {"edtHot", "Panel2", {248, 7, 32, 20}, "W", -1},
-      {"chkShift", "Panel2", {112, 8, 49, 17}, "Shift", 1},
-      {"chkCtrl", "Panel2", {72, 8, 41, 17}, "Ctrl", 1},
-      {"chkAlt", "Panel2", {160, 8, 41, 17}, "Alt", 0},
-      {"chkWin", "Panel2", {200, 8, 41, 17}, "Win", 0},
-      {"radioFormat", "", {8, 208, 281, 73}, "保存形式", -1},
-      {"btnHelp", "Panel1", {8, 8, 25, 25}, "?", -1},
-      {"edtDir", "", {8, 104, 257, 20}, "", -1},
-      {"btnDir", "", {264, 104, 25, 17}, "...", -1},
-  };
-  for (const ControlRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    auto* control = window.findChild<QWidget*>(QString::fromLatin1(row.name));
-    ASSERT_NE(control, nullptr);
-    const QString parentName = control->parentWidget() == &window ? QString() : control->parentWidget()->objectName();
-    EXPECT_EQ(parentName, QString::fromLatin1(row.parent));
-    EXPECT_EQ(control->geometry(), row.geometry);
-    QString text;
-    if (auto* box = qobject_cast<QGroupBox*>(control)) text = box->title();
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) text = edit->text();
-    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
-    if (row.text) {
-      EXPECT_EQ(text, U(row.text));
-    }
-    if (row.checked >= 0) {
-      EXPECT_EQ(qobject_cast<QCheckBox*>(control)->isChecked(), row.checked == 1);
-    }
-  }
-  EXPECT_GE(window.controls().edtHot->maxLength(), 32767);  // no length limit of its own
-  // "&S" makes S the access key: Alt+S presses Start.
-  EXPECT_EQ(window.controls().btnStart->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
+// The text a widget shows, whatever its kind.
+QString TextOf(QWidget* control) {
+  if (auto* box = qobject_cast<QGroupBox*>(control)) return box->title();
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  return QString();
 }
 
-TEST(MainWindow, RadioGroupsHaveTheirItemsWithTheFirstSelected) {
-  MainWindow window;
-  const std::map<ui::RadioGroup*, std::vector<const char*>> groups = {
-      {window.controls().radioSave, {"デスクトップへ保存（ウィンドウの名前で）", "指定フォルダへ保存"}},
-      {window.controls().radioArea,
-       {"アクティブなウィンドウ", "アクティブなウィンドウのクライアント", "デスクトップ全体"}},
-      {window.controls().radioFormat, {"BMP", "PNG", "GIF", "JPEG"}},
-  };
-  for (const auto& [group, items] : groups) {
-    ASSERT_EQ(group->Count(), static_cast<int>(items.size()));
-    for (int i = 0; i < group->Count(); ++i) EXPECT_EQ(group->Item(i)->text(), U(items[i]));
-    EXPECT_EQ(group->ItemIndex(), 0);
+// Every control of the design is a widget of its name, parent, place, text and state, in
+// each language.
+TEST(MainWindow, ControlsAreTheDesignsInEachLanguage) {
+  for (const char* language : {"ja", "en"}) {
+    SCOPED_TRACE(language);
+    text::LanguageScope scope(language);
+    MainWindow window;
+    window.show();  // radio items are placed as their group gets its size
+    for (const design::TControlDesign& d : design::Controls()) {
+      SCOPED_TRACE(std::string(d.name));
+      auto* control = window.findChild<QWidget*>(QString::fromUtf8(d.name.data(), d.name.size()));
+      ASSERT_NE(control, nullptr);
+      const QString parentName = control->parentWidget() == &window ? QString() : control->parentWidget()->objectName();
+      EXPECT_EQ(parentName.toStdString(), d.parent);
+      EXPECT_EQ(control->geometry(), QRect(d.geometry.left, d.geometry.top, d.geometry.width, d.geometry.height));
+      EXPECT_EQ(TextOf(control).toStdString(), d.text.Resolve());
+      if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        EXPECT_EQ(box->isChecked(), d.checked);
+      }
+      if (auto* group = dynamic_cast<ui::RadioGroup*>(control)) {
+        const std::vector<std::string> items = design::RadioItems(d.name);
+        ASSERT_EQ(group->Count(), static_cast<int>(items.size()));
+        for (int i = 0; i < group->Count(); ++i) {
+          EXPECT_EQ(group->Item(i)->text().toStdString(), items[static_cast<std::size_t>(i)]);
+          const design::TRect r = design::RadioItemRect(d.geometry.width, d.geometry.height, i, group->Count());
+          EXPECT_EQ(group->Item(i)->geometry(), QRect(r.left, r.top, r.width, r.height));
+        }
+        EXPECT_EQ(group->ItemIndex(), 0);
+      }
+    }
+    EXPECT_GE(window.controls().edtHot->maxLength(), 32767);  // no length limit of its own
+    // "&S" makes S the access key in both languages: Alt+S presses Start.
+    EXPECT_EQ(window.controls().btnStart->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
   }
+  MainWindow window;
   EXPECT_EQ(window.radioSave(), app::smDesktop);
   EXPECT_EQ(window.radioArea(), app::caActiveWindow);
   EXPECT_EQ(window.radioFormat(), app::ofBMP);
+}
+
+// Every text fits its control with the window's font, at 96 and at 144 dpi (the font and
+// the layout scaled by 1.5, as a device pixel ratio of 1.5 draws them), in each language.
+TEST(MainWindow, EveryTextFitsItsControl) {
+  for (const char* language : {"ja", "en"}) {
+    text::LanguageScope scope(language);
+    MainWindow window;
+    window.show();
+    for (int dpi : {96, 144}) {
+      SCOPED_TRACE(std::string(language) + " at " + std::to_string(dpi) + " dpi");
+      QFont font = window.font();
+      font.setPixelSize(font.pixelSize() * dpi / 96);
+      const QFontMetricsF metrics(font);
+      const double scale = dpi / 96.0;
+      auto check = [&](QWidget* control, QString text, double room) {
+        text.remove(QLatin1Char('&'));
+        const double width = metrics.horizontalAdvance(text);
+        EXPECT_LE(width, room * scale) << control->objectName().toStdString() << " \"" << text.toStdString()
+                                       << "\" needs " << width << " of " << room * scale;
+      };
+      const QList<QWidget*> all = window.findChildren<QWidget*>();
+      for (QWidget* control : all) {
+        if (!control->isVisible()) continue;
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+          QStyleOptionButton option;
+          option.initFrom(box);
+          check(box, box->text(), box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width());
+        } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+          QStyleOptionButton option;
+          option.initFrom(radio);
+          check(radio, radio->text(),
+                radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).width());
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+          check(button, button->text(), button->width() - 4);  // inside the button's bevel
+        } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+          check(group, group->title(), group->width() - 16);  // the caption between the frame's ends
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+          check(label, label->text(), label->width());
+          EXPECT_LE(QFontMetrics(window.font()).height(), label->height() + 2) << "label height";
+        }
+      }
+    }
+  }
 }
 
 TEST(MainWindow, ViewReadsTheControlsAsTheyAreNow) {
@@ -143,7 +173,7 @@ QString ControlOf(QWidget* widget) {
   return widget->objectName();
 }
 
-TEST(MainWindow, TabOrderFollowsTheTabIndexes) {
+TEST(MainWindow, TabOrderIsTheDesigns) {
   MainWindow window;
   QStringList order;
   QWidget* start = window.controls().radioSave->Item(0);
@@ -155,9 +185,10 @@ TEST(MainWindow, TabOrderFollowsTheTabIndexes) {
     }
     w = w->nextInFocusChain();
   } while (w != start);
-  const QStringList expected = {"radioSave", "radioArea", "btnStart", "btnHelp", "edtHot", "chkShift",
-                                "chkCtrl",   "chkAlt",    "chkWin",   "radioFormat", "edtDir", "btnDir"};
-  EXPECT_EQ(order, expected);
+  QStringList designed;  // tab stops only: no panel, no label
+  for (const design::TControlDesign* d : design::TabOrder())
+    if (d->tabIndex >= 0 && d->kind != design::TControlKind::Panel) designed << QString::fromUtf8(d->name.data(), d->name.size());
+  EXPECT_EQ(order, designed);
 }
 
 // Entered with Tab or Shift+Tab, a radio group takes the focus on its selected item.

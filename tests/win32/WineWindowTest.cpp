@@ -18,6 +18,8 @@
 #include "tests/platform/TestPattern.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/TempDir.h"
+#include "text/Catalogue.h"
+#include "ui/design/MainWindowDesign.h"
 #include "ui/win32/ControlIds.h"
 
 namespace {
@@ -74,35 +76,57 @@ std::string UserName() {
   return user != nullptr && *user != '\0' ? user : Trim(xtest::Run("id -un"));
 }
 
-// Every control as the probe shows it at 96 dpi: id, class, parent's id, left, top, width,
-// height (in the parent), checked, text.
+// The probe's class name of a control of the design.
+std::string ClassOf(ui::design::TControlKind kind) {
+  using enum ui::design::TControlKind;
+  switch (kind) {
+    case Panel:
+    case Label: return "Static";
+    case Edit: return "Edit";
+    default: return "Button";
+  }
+}
+
+int IdOf(std::string_view name) {
+  for (const ui::TControlIds& ids : ui::ControlIdTable)
+    if (ids.name == name) return ids.id;
+  return -1;
+}
+
+// Every control as the probe shows it at 96 dpi, from the window's design in the current
+// language: id, class, parent's id, left, top, width, height (in the parent), checked, text.
+// Radio items are buttons of the window beside their group box.
 std::vector<std::string> DesignedControls() {
-  return {
-      "100 Button 0 8 40 281 57 0 保存の方法",
-      "110 Button 0 16 54 265 19 1 デスクトップへ保存（ウィンドウの名前で）",
-      "111 Button 0 16 73 265 19 0 指定フォルダへ保存",
-      "200 Button 0 8 136 281 65 0 キャプチャ範囲",
-      "210 Button 0 16 150 265 15 1 アクティブなウィンドウ",
-      "211 Button 0 16 165 265 15 0 アクティブなウィンドウのクライアント",
-      "212 Button 0 16 180 265 15 0 デスクトップ全体",
-      "300 Static 0 0 287 296 37 0",
-      "301 Button 300 208 8 75 25 0 開始(&S)",
-      "302 Button 300 8 8 25 25 0 ?",
-      "400 Static 0 0 0 296 33 0",
-      "401 Static 400 8 10 52 12 0 ホットキー",
-      "402 Edit 400 248 7 32 20 0 W",
-      "403 Button 400 112 8 49 17 1 Shift",
-      "404 Button 400 72 8 41 17 1 Ctrl",
-      "405 Button 400 160 8 41 17 0 Alt",
-      "406 Button 400 200 8 41 17 0 Win",
-      "500 Button 0 8 208 281 73 0 保存形式",
-      "510 Button 0 16 222 265 13 1 BMP",
-      "511 Button 0 16 235 265 13 0 PNG",
-      "512 Button 0 16 248 265 13 0 GIF",
-      "513 Button 0 16 261 265 13 0 JPEG",
-      "600 Edit 0 8 104 257 20 0 C:\\users\\" + UserName() + "\\Desktop\\",
-      "601 Button 0 264 104 25 17 0 ...",
+  namespace design = ui::design;
+  std::vector<std::string> lines;
+  auto line = [&](int id, const std::string& kind, int parent, design::TRect r, bool checked, const std::string& text) {
+    std::string l = std::to_string(id) + " " + kind + " " + std::to_string(parent) + " " + std::to_string(r.left) + " " +
+                    std::to_string(r.top) + " " + std::to_string(r.width) + " " + std::to_string(r.height) + " " +
+                    (checked ? "1" : "0");
+    if (!text.empty()) l += " " + text;
+    lines.push_back(l);
   };
+  for (const design::TControlDesign* d : design::TabOrder()) {
+    const int id = IdOf(d->name);
+    const int parent = d->parent.empty() ? 0 : IdOf(d->parent);
+    // The folder field holds the prefix's desktop folder, as FormCreate filled it.
+    const std::string text =
+        d->name == "edtDir" ? "C:\\users\\" + UserName() + "\\Desktop\\" : d->text.Resolve();
+    line(id, ClassOf(d->kind), parent, d->geometry, d->checked, text);
+    if (d->kind != design::TControlKind::RadioGroup) continue;
+    const std::vector<std::string> items = design::RadioItems(d->name);
+    const int count = static_cast<int>(items.size());
+    for (int i = 0; i < count; ++i) {
+      design::TRect r = design::RadioItemRect(d->geometry.width, d->geometry.height, i, count);
+      r.left += d->geometry.left;
+      r.top += d->geometry.top;
+      int firstItem = 0;
+      for (const ui::TControlIds& ids : ui::ControlIdTable)
+        if (ids.name == d->name) firstItem = ids.firstItemId;
+      line(firstItem + i, "Button", 0, r, i == 0, items[static_cast<std::size_t>(i)]);
+    }
+  }
+  return lines;
 }
 
 // The same at another DPI: every geometry field scaled as the window scales its design.
@@ -125,10 +149,11 @@ std::vector<std::string> ScaledControls(int dpi) {
 // One Wine desktop for the whole suite: Wine's start-up is slow.
 class WineDesktop {
  public:
-  explicit WineDesktop(int depth = 24) {
+  // locale: the system's language and code page as Wine takes them from the locale.
+  explicit WineDesktop(int depth = 24, const std::string& locale = "ja_JP.UTF-8") {
     server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, depth, true});
     env_ = {"DISPLAY=" + server_->Display(), "HOME=" + home_.Path(), "WINEPREFIX=" WINE_PREFIX,
-            "WINEDEBUG=-all", "LANG=ja_JP.UTF-8", "LC_ALL=ja_JP.UTF-8"};
+            "WINEDEBUG=-all", "LANG=" + locale, "LC_ALL=" + locale};
     Shell(WINESERVER " -k");  // a server left from an earlier run talks to another display
     PreparePrefix();
     openbox_ = std::make_unique<xtest::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
@@ -495,6 +520,62 @@ TEST_F(WineWindow16, ClientCaptureKeepsTheWindowsColours) {
       ASSERT_LE(std::max({std::abs(got[0] - want.r), std::abs(got[1] - want.g), std::abs(got[2] - want.b)}), 4)
           << "at " << x << "," << y << " got " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]);
     }
+}
+
+// The same program on an English system: the catalogue's English texts in the system's
+// message font, the desktop's English name in file names, English error messages.
+class WineWindowEnglish : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { desktop_ = new WineDesktop(24, "en_US.UTF-8"); }
+  static void TearDownTestSuite() {
+    delete desktop_;
+    desktop_ = nullptr;
+  }
+  void SetUp() override { desktopFolder_ = desktop_->CleanDesktopFolder(); }
+  static WineDesktop* desktop_;
+  std::string desktopFolder_;
+};
+WineDesktop* WineWindowEnglish::desktop_ = nullptr;
+
+TEST_F(WineWindowEnglish, WindowShowsTheEnglishTexts) {
+  text::LanguageScope english("en");
+  const auto info = desktop_->Info();
+  EXPECT_EQ(Field(info, "caption"), "Vantora");
+  EXPECT_EQ(Field(info, "client"), "296 324");
+  EXPECT_EQ(Controls(info), DesignedControls());
+  std::istringstream windowText(Field(info, "window"));
+  int left = 0, top = 0, right = 0, bottom = 0;
+  windowText >> left >> top >> right >> bottom;
+  desktop_->SaveScreen({left, top, right - left, bottom - top}, SCREENSHOT_DIR "/vantora-window-windows-en.png");
+
+  desktop_->Click(ui::idBtnDir);
+  EXPECT_EQ(desktop_->Probe("dialog"), "Choose the folder to save in");
+  desktop_->Probe("cancel");
+  ASSERT_TRUE(xtest::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
+}
+
+TEST_F(WineWindowEnglish, DesktopCaptureIsNamedDesktopAndErrorsAreEnglish) {
+  desktop_->Click(ui::idRadioAreaItem0 + 2);
+  desktop_->Click(ui::idRadioFormatItem0 + 1);
+  desktop_->Click(ui::idBtnStart);
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-Desktop.png", Format::PNG)) << "no 1-Desktop.png";
+
+  testsupport::TempDir folder;
+  const std::string missing = WindowsPath(folder.Path()) + "\\missing\\";
+  desktop_->Click(ui::idRadioSaveItem0 + 1);
+  desktop_->SetText(ui::idEdtDir, missing);
+  desktop_->PressHotkeyOverTestWindow();
+  std::istringstream box(desktop_->Probe("errorbox"));
+  std::string caption, message;
+  std::getline(box, caption);
+  std::getline(box, message);
+  EXPECT_EQ(caption, "caption vantora");
+  const std::string start = "message Cannot create file \"" + missing + "1-.png\". ";
+  EXPECT_EQ(message.substr(0, start.size()), start);
+  EXPECT_EQ(message.back(), '.');
+  desktop_->Probe("ok");
+  desktop_->Click(ui::idRadioSaveItem0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,39 +17,55 @@
 #include <QStyleFactory>
 #include <limits>
 
+#include "ui/design/MainWindowDesign.h"
+#include "ui/design/WindowTexts.h"
+
 namespace ui {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace design = ui::design;
 
-// The designed font and its stand-in on systems without it.
-constexpr char DesignedFamily[] = "ＭＳ Ｐゴシック";
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QRect Geometry(const design::TRect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// The designed font's stand-in on systems without it.
 constexpr char FallbackFamily[] = "IPAPGothic";
-constexpr int FontPixels = 12;
 
 // The hotkey field while the combination is refused.
 constexpr QRgb RefusedBackground = qRgb(0xFF, 0xB4, 0xB4);
-constexpr char RefusedToolTip[] =
-    "このホットキーは登録できません。他のプログラムが使っているか、このキーボードにないキーです。"
-    "別の組み合わせを選んでください。";
 
-// A radio group's items sit below its caption, evenly spread over the rest of its height.
-constexpr int CaptionHeight = 14;
-constexpr int ItemIndent = 8;
-constexpr int BottomMargin = 4;
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QFrame* NewPanel(QWidget* parent, const char* name) {
-  auto* panel = Named(new QFrame(parent), name);
+QFrame* NewPanel(QWidget* parent) {
+  auto* panel = new QFrame(parent);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setLineWidth(1);
   return panel;
+}
+
+// One control of the design as a widget of its kind.
+QWidget* NewControl(const design::TControlDesign& d, QWidget* parent) {
+  const QString text = Text(d.text.Resolve());
+  switch (d.kind) {
+    case design::TControlKind::RadioGroup: {
+      QStringList items;
+      for (const std::string& item : design::RadioItems(d.name)) items << Text(item);
+      return new RadioGroup(parent, text, items);
+    }
+    case design::TControlKind::Panel: return NewPanel(parent);
+    case design::TControlKind::Button: return new QPushButton(text, parent);
+    case design::TControlKind::Label: return new QLabel(text, parent);
+    case design::TControlKind::Edit: {
+      auto* edit = new QLineEdit(text, parent);
+      if (d.unlimitedText) edit->setMaxLength(std::numeric_limits<int>::max());
+      return edit;
+    }
+    case design::TControlKind::CheckBox: {
+      auto* box = new QCheckBox(text, parent);
+      box->setChecked(d.checked);
+      return box;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -78,9 +95,7 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   const int count = Count();
   if (count == 0) return;
-  const int itemHeight = (height() - CaptionHeight - BottomMargin) / count;
-  for (int i = 0; i < count; ++i)
-    Item(i)->setGeometry(ItemIndent, CaptionHeight + i * itemHeight, width() - 2 * ItemIndent, itemHeight);
+  for (int i = 0; i < count; ++i) Item(i)->setGeometry(Geometry(design::RadioItemRect(width(), height(), i, count)));
 }
 
 void ApplyClassicStyle() {
@@ -88,79 +103,65 @@ void ApplyClassicStyle() {
 }
 
 QFont MainWindow::DesignFont() {
-  const QString family = QFontDatabase::families().contains(Text(DesignedFamily)) ? Text(DesignedFamily)
-                                                                                  : Text(FallbackFamily);
+  const QString designed = Text(design::FontFace);
+  const QString family = QFontDatabase::families().contains(designed) ? designed : Text(FallbackFamily);
   QFont font(family);
-  font.setPixelSize(FontPixels);
+  font.setPixelSize(design::FontPixels);
   return font;
 }
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(Text("Vantora"));
+  setWindowTitle(Text(design::WindowCaption));
   setFont(DesignFont());
   QPalette colours = palette();
   colours.setColor(QPalette::Window, colours.color(QPalette::Button));  // the button-face colour
   setPalette(colours);
   setAutoFillBackground(true);
 
-  // In the order the window declares them.
-  c_.radioSave = Named(new RadioGroup(this, Text("保存の方法"),
-                                      {Text("デスクトップへ保存（ウィンドウの名前で）"), Text("指定フォルダへ保存")}),
-                       "radioSave");
-  c_.radioSave->setGeometry(8, 40, 281, 57);
-  c_.radioArea = Named(new RadioGroup(this, Text("キャプチャ範囲"),
-                                      {Text("アクティブなウィンドウ"), Text("アクティブなウィンドウのクライアント"),
-                                       Text("デスクトップ全体")}),
-                       "radioArea");
-  c_.radioArea->setGeometry(8, 136, 281, 65);
-  c_.Panel1 = NewPanel(this, "Panel1");
-  c_.Panel1->setGeometry(0, 287, 296, 37);  // aligned to the bottom
-  c_.btnStart = Named(new QPushButton(Text("開始(&S)"), c_.Panel1), "btnStart");
-  c_.btnStart->setGeometry(208, 8, 75, 25);
-  c_.Panel2 = NewPanel(this, "Panel2");
-  c_.Panel2->setGeometry(0, 0, 296, 33);  // aligned to the top
-  c_.Label1 = Named(new QLabel(Text("ホットキー"), c_.Panel2), "Label1");
-  c_.Label1->setGeometry(8, 10, 52, 12);
-  c_.edtHot = Named(new QLineEdit(Text("W"), c_.Panel2), "edtHot");
-  c_.edtHot->setGeometry(248, 7, 32, 20);
-  c_.edtHot->setMaxLength(std::numeric_limits<int>::max());  // no length limit
-  c_.chkShift = Named(new QCheckBox(Text("Shift"), c_.Panel2), "chkShift");
-  c_.chkShift->setGeometry(112, 8, 49, 17);
-  c_.chkShift->setChecked(true);
-  c_.chkCtrl = Named(new QCheckBox(Text("Ctrl"), c_.Panel2), "chkCtrl");
-  c_.chkCtrl->setGeometry(72, 8, 41, 17);
-  c_.chkCtrl->setChecked(true);
-  c_.chkAlt = Named(new QCheckBox(Text("Alt"), c_.Panel2), "chkAlt");
-  c_.chkAlt->setGeometry(160, 8, 41, 17);
-  c_.chkWin = Named(new QCheckBox(Text("Win"), c_.Panel2), "chkWin");
-  c_.chkWin->setGeometry(200, 8, 41, 17);
-  c_.radioFormat = Named(new RadioGroup(this, Text("保存形式"), {Text("BMP"), Text("PNG"), Text("GIF"), Text("JPEG")}),
-                         "radioFormat");
-  c_.radioFormat->setGeometry(8, 208, 281, 73);
-  c_.btnHelp = Named(new QPushButton(Text("?"), c_.Panel1), "btnHelp");
-  c_.btnHelp->setGeometry(8, 8, 25, 25);
-  c_.edtDir = Named(new QLineEdit(this), "edtDir");
-  c_.edtDir->setGeometry(8, 104, 257, 20);
-  c_.btnDir = Named(new QPushButton(Text("..."), this), "btnDir");
-  c_.btnDir->setGeometry(264, 104, 25, 17);
+  // The controls in the order the window declares them, each in its parent.
+  QHash<QString, QWidget*> made;
+  for (const design::TControlDesign& d : design::Controls()) {
+    QWidget* parentWidget = d.parent.empty() ? this : made.value(Text(d.parent));
+    QWidget* control = NewControl(d, parentWidget);
+    control->setObjectName(Text(d.name));
+    control->setGeometry(Geometry(d.geometry));
+    made.insert(control->objectName(), control);
+  }
+  auto find = [&]<class W>(W*& field, const char* name) { field = static_cast<W*>(made.value(QLatin1String(name))); };
+  find(c_.radioSave, "radioSave");
+  find(c_.radioArea, "radioArea");
+  find(c_.Panel1, "Panel1");
+  find(c_.btnStart, "btnStart");
+  find(c_.Panel2, "Panel2");
+  find(c_.Label1, "Label1");
+  find(c_.edtHot, "edtHot");
+  find(c_.chkShift, "chkShift");
+  find(c_.chkCtrl, "chkCtrl");
+  find(c_.chkAlt, "chkAlt");
+  find(c_.chkWin, "chkWin");
+  find(c_.radioFormat, "radioFormat");
+  find(c_.btnHelp, "btnHelp");
+  find(c_.edtDir, "edtDir");
+  find(c_.btnDir, "btnDir");
 
-  // Tab order: the window's own controls by their tab index, a panel's controls in its place.
+  // Tab order as designed; a radio group takes its place with its items.
   QList<QWidget*> order;
-  auto addGroup = [&](RadioGroup* group) {
-    for (int i = 0; i < group->Count(); ++i) order << group->Item(i);
-  };
-  addGroup(c_.radioSave);                                          // 0
-  addGroup(c_.radioArea);                                          // 1
-  order << c_.btnStart << c_.btnHelp;                              // 2: Panel1
-  order << c_.edtHot << c_.chkShift << c_.chkCtrl << c_.chkAlt << c_.chkWin;  // 3: Panel2
-  addGroup(c_.radioFormat);                                        // 4
-  order << c_.edtDir << c_.btnDir;                                 // 5, 6
+  for (const design::TControlDesign* d : design::TabOrder()) {
+    if (d->tabIndex < 0 || d->kind == design::TControlKind::Panel) continue;
+    QWidget* control = made.value(Text(d->name));
+    if (d->kind == design::TControlKind::RadioGroup) {
+      auto* group = static_cast<RadioGroup*>(control);
+      for (int i = 0; i < group->Count(); ++i) order << group->Item(i);
+    } else {
+      order << control;
+    }
+  }
   for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-  setFixedSize(296, 324);  // client area; single border, not resizable
-  move(192, 114);          // the frame's top-left
+  setFixedSize(design::ClientWidth, design::ClientHeight);  // client area; single border, not resizable
+  move(design::WindowLeft, design::WindowTop);             // the frame's top-left
 
   connect(c_.btnStart, &QPushButton::clicked, this, [this] { Run(handlers_.btnStartClick); });
   for (QCheckBox* box : {c_.chkCtrl, c_.chkShift, c_.chkAlt})
@@ -211,7 +212,7 @@ void MainWindow::ShowHotkeyRefused(bool refused) {
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, QColor(RefusedBackground));
     field->setPalette(colours);
-    field->setToolTip(Text(RefusedToolTip));
+    field->setToolTip(Text(texts::HotkeyRefused.View()));
   } else {
     field->setPalette(QPalette());  // back to the window's own colours
     field->setToolTip(QString());

@@ -9,12 +9,14 @@
 #include "app/MainForm.h"
 #include "platform/null/NullDesktop.h"
 #include "platform/x11/QtX11Desktop.h"
+#include "text/Language.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtShell.h"
 #include "ui/qt/WaylandNotice.h"
 
 int main(int argc, char** argv) {
+  text::UseSystemLanguage();
   if (auto notice = ui::WaylandNotice(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
     std::fprintf(stderr, "%s\n", notice->c_str());
     setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);  // an X11 program: XWayland, not Qt's Wayland

@@ -1,49 +1,37 @@
 #pragma once
-// The window as designed at 96 dots per inch: every control's kind, parent, geometry,
-// text and style, in tab order.
-#include <span>
+// The window's design (ui/design) in Win32's terms: each control's class, styles and
+// command identifier, in creation order, and the design's pixels at a monitor's DPI.
+#include <string_view>
+#include <vector>
 
 #include <windows.h>
 
+#include "ui/design/MainWindowDesign.h"
+
 namespace ui {
 
-constexpr UINT DesignDpi = 96;
-constexpr int ClientWidth = 296, ClientHeight = 324;
-constexpr int WindowLeft = 192, WindowTop = 114;
+constexpr UINT DesignDpi = design::DesignDpi;
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD WindowExStyle = 0;
-constexpr int FontHeight = -12;
-constexpr wchar_t FontFace[] = L"ＭＳ Ｐゴシック";
 
 struct ControlLayout {
+  const design::TControlDesign* design;
   int id;
-  int parent;  // 0: the window itself
+  int firstItemId;  // radio groups: the identifier of item 0, the others following it
   const wchar_t* className;
-  const wchar_t* text;
   DWORD style;
   DWORD exStyle;
-  int left, top, width, height;
 };
 
-struct RadioGroupLayout {
-  int id;
-  int firstItemId;
-  const wchar_t* caption;
-  std::span<const wchar_t* const> items;
-  int left, top, width, height;
-};
+// Every control in the order it is created, which is the tab order (the dialog manager's
+// Tab follows creation order): the design's tab order.
+std::vector<ControlLayout> CreationOrder();
 
-// Where a radio group's item i sits: below the caption, evenly spread over the rest.
-RECT RadioItemRect(const RadioGroupLayout& group, int index);
+// The command identifier of the control the design names.
+int ControlIdOf(std::string_view name);
 
-// A plain control or a radio group.
-struct Declared {
-  const ControlLayout* control;
-  const RadioGroupLayout* group;
-};
-// Every control in the order it is created, which is the tab order: the window's own
-// controls by their tab index, a panel's controls right after the panel.
-std::span<const Declared> CreationOrder();
+// A radio group item's rectangle in the window: the design's place in its group.
+RECT RadioItemRect(const design::TControlDesign& group, int index, int count);
 
 // Design pixels at the given dots per inch.
 inline int Scale(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(DesignDpi)); }

@@ -8,7 +8,6 @@ namespace ui {
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"VantoraMainWindow";
-constexpr wchar_t WindowCaption[] = L"Vantora";
 // WM_DPICHANGED (winuser.h of Windows 8.1 and later).
 constexpr UINT DpiChangedMessage = 0x02E0;
 
@@ -18,6 +17,25 @@ Fn User32Entry(const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// The outer size of the window whose client area is ClientWidth x ClientHeight design pixels.
+SIZE OuterSize(UINT dpi) {
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Entry<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+  RECT rect{0, 0, Scale(design::ClientWidth, dpi), Scale(design::ClientHeight, dpi)};
+  if (adjustForDpi != nullptr)
+    adjustForDpi(&rect, WindowStyle, FALSE, WindowExStyle, dpi);
+  else
+    AdjustWindowRectEx(&rect, WindowStyle, FALSE, WindowExStyle);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+UINT SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : DesignDpi;
+}
+
 UINT WindowDpi(HWND window) {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
   static const auto getDpi = User32Entry<GetDpiForWindowFn>("GetDpiForWindow");
@@ -25,22 +43,32 @@ UINT WindowDpi(HWND window) {
     const UINT dpi = getDpi(window);
     if (dpi != 0) return dpi;
   }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : DesignDpi;
+  return SystemDpi();
 }
 
-// The outer size of the window whose client area is ClientWidth x ClientHeight design pixels.
-SIZE OuterSize(UINT dpi) {
-  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = User32Entry<AdjustForDpiFn>("AdjustWindowRectExForDpi");
-  RECT rect{0, 0, Scale(ClientWidth, dpi), Scale(ClientHeight, dpi)};
-  if (adjustForDpi != nullptr)
-    adjustForDpi(&rect, WindowStyle, FALSE, WindowExStyle, dpi);
-  else
-    AdjustWindowRectEx(&rect, WindowStyle, FALSE, WindowExStyle);
-  return {rect.right - rect.left, rect.bottom - rect.top};
+// The window's font at the given DPI. The design's Japanese texts keep the design's font
+// (the system substitutes its nearest one where it is missing); other languages take the
+// system's message font, which every system has and which holds their letters.
+HFONT WindowFont(UINT dpi) {
+  if (design::UsesDesignFont())
+    return CreateFontW(-Scale(design::FontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       win32::WideFromUtf8(design::FontFace).c_str());
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  using ForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+  static const auto forDpi = User32Entry<ForDpiFn>("SystemParametersInfoForDpi");
+  if (forDpi != nullptr && forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    // Given at the system's DPI: scaled to the window's.
+    metrics.lfMessageFont.lfHeight =
+        MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  return CreateFontW(-Scale(design::FontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     L"MS Shell Dlg 2");
 }
 
 // Panels pass their children's notifications on to the window, and draw a raised edge.
@@ -101,7 +129,8 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
   RegisterClassExW(&windowClass);
 
   const SIZE outer = OuterSize(DesignDpi);
-  window_ = CreateWindowExW(WindowExStyle, WindowClassName, WindowCaption, WindowStyle, WindowLeft, WindowTop,
+  window_ = CreateWindowExW(WindowExStyle, WindowClassName, win32::WideFromUtf8(design::WindowCaption).c_str(),
+                            WindowStyle, design::WindowLeft, design::WindowTop,
                             outer.cx, outer.cy, nullptr, nullptr, instance, this);
   MakeControls();
   // Made at the design size; now sized for the monitor it is on.
@@ -116,35 +145,37 @@ MainWindow::~MainWindow() {
   if (font_ != nullptr) DeleteObject(font_);
 }
 
+RadioGroup& MainWindow::Group(int id) {
+  return id == idRadioSave ? radioSave_ : id == idRadioArea ? radioArea_ : radioFormat_;
+}
+
 void MainWindow::MakeControls() {
-  auto make = [&](const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int id, HWND parent) {
-    return CreateWindowExW(exStyle, className, text, style, 0, 0, 0, 0, parent,
+  auto make = [&](const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle, int id, HWND parent) {
+    return CreateWindowExW(exStyle, className, win32::WideFromUtf8(text).c_str(), style, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   };
-  for (const Declared& declared : CreationOrder()) {
-    if (const RadioGroupLayout* layout = declared.group) {
-      RadioGroup& group = layout->id == idRadioSave ? radioSave_ : layout->id == idRadioArea ? radioArea_ : radioFormat_;
-      group.box = make(L"BUTTON", layout->caption, WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX, 0, layout->id, window_);
-      for (std::size_t i = 0; i < layout->items.size(); ++i) {
+  for (const ControlLayout& layout : CreationOrder()) {
+    const design::TControlDesign& d = *layout.design;
+    const HWND parent = d.parent.empty() ? window_ : Control(ControlIdOf(d.parent));
+    const HWND control = make(layout.className, d.text.Resolve(), layout.style, layout.exStyle, layout.id, parent);
+    if (d.kind == design::TControlKind::RadioGroup) {
+      RadioGroup& group = Group(layout.id);
+      group.box = control;
+      const std::vector<std::string> items = design::RadioItems(d.name);
+      for (std::size_t i = 0; i < items.size(); ++i) {
         // The first item starts the group and is its tab stop.
         const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-        group.items.push_back(
-            make(L"BUTTON", layout->items[i], style, 0, layout->firstItemId + static_cast<int>(i), window_));
+        group.items.push_back(make(L"BUTTON", items[i], style, 0, layout.firstItemId + static_cast<int>(i), window_));
       }
       SendMessageW(group.items.front(), BM_SETCHECK, BST_CHECKED, 0);  // item 0 selected
-      continue;
     }
-    const ControlLayout& layout = *declared.control;
-    const HWND parent = layout.parent == 0 ? window_ : Control(layout.parent);
-    const HWND control = make(layout.className, layout.text, layout.style, layout.exStyle, layout.id, parent);
-    if (layout.id == idPanel1 || layout.id == idPanel2) {
+    if (d.kind == design::TControlKind::Panel) {
       SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
       SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PanelProc));
     }
+    if (d.unlimitedText) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+    if (d.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
   }
-  SendMessageW(Control(idEdtHot), EM_SETLIMITTEXT, 0, 0);  // no length limit
-  SendMessageW(Control(idChkShift), BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageW(Control(idChkCtrl), BM_SETCHECK, BST_CHECKED, 0);
   focused_ = radioSave_.items.front();
 }
 
@@ -161,27 +192,22 @@ void MainWindow::Layout(UINT dpi) {
     SetWindowPos(control, nullptr, Scale(left, dpi), Scale(top, dpi), Scale(width, dpi), Scale(height, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   };
-  for (const Declared& declared : CreationOrder()) {
-    if (const RadioGroupLayout* layout = declared.group) {
-      const RadioGroup& group = layout->id == idRadioSave ? radioSave_ : layout->id == idRadioArea ? radioArea_ : radioFormat_;
-      place(group.box, layout->left, layout->top, layout->width, layout->height);
-      for (std::size_t i = 0; i < group.items.size(); ++i) {
-        const RECT item = RadioItemRect(*layout, static_cast<int>(i));
-        place(group.items[i], item.left, item.top, item.right - item.left, item.bottom - item.top);
-      }
-      continue;
+  for (const ControlLayout& layout : CreationOrder()) {
+    const design::TRect& g = layout.design->geometry;
+    place(Control(layout.id), g.left, g.top, g.width, g.height);
+    if (layout.design->kind != design::TControlKind::RadioGroup) continue;
+    const RadioGroup& group = Group(layout.id);
+    const int count = static_cast<int>(group.items.size());
+    for (int i = 0; i < count; ++i) {
+      const RECT item = RadioItemRect(*layout.design, i, count);
+      place(group.items[static_cast<std::size_t>(i)], item.left, item.top, item.right - item.left, item.bottom - item.top);
     }
-    const ControlLayout& layout = *declared.control;
-    place(Control(layout.id), layout.left, layout.top, layout.width, layout.height);
   }
   ApplyFont(dpi);
 }
 
 void MainWindow::ApplyFont(UINT dpi) {
-  // The system substitutes its nearest font for the designed one where it is missing.
-  HFONT font = CreateFontW(Scale(FontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           FontFace);
+  HFONT font = WindowFont(dpi);
   EnumChildWindows(window_, &SetFontOf, reinterpret_cast<LPARAM>(font));
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (font_ != nullptr) DeleteObject(font_);

@@ -69,6 +69,7 @@ class MainWindow : public app::IMainWindowView {
   void Layout(UINT dpi);
   void ApplyFont(UINT dpi);
   HWND Control(int id) const;
+  RadioGroup& Group(int id);
 
   HINSTANCE instance_;
   HWND window_ = nullptr;

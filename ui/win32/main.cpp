@@ -4,6 +4,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/WinText.h"
+#include "text/Language.h"
 #include "ui/win32/MainWindow.h"
 
 #include <objbase.h>
@@ -12,6 +13,7 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   // The shell's folder browser needs a single-threaded apartment.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  text::UseSystemLanguage();
 
   int status = 0;
   {

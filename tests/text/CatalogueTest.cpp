@@ -1,0 +1,169 @@
+// The catalogues: every text in both languages, the Japanese ones the window's design
+// byte for byte; the choice of language from what the system says of its user.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "text/Catalogue.h"
+#include "text/Language.h"
+
+namespace {
+
+// The Japanese catalogue's texts: the design's, and the messages of the programs.
+const std::map<std::string, std::string> Japanese = {
+    {"window.Label1", "ホットキー"},
+    {"window.radioSave", "保存の方法"},
+    {"window.radioSave.desktop", "デスクトップへ保存（ウィンドウの名前で）"},
+    {"window.radioSave.folder", "指定フォルダへ保存"},
+    {"window.radioArea", "キャプチャ範囲"},
+    {"window.radioArea.window", "アクティブなウィンドウ"},
+    {"window.radioArea.client", "アクティブなウィンドウのクライアント"},
+    {"window.radioArea.desktop", "デスクトップ全体"},
+    {"window.radioFormat", "保存形式"},
+    {"window.btnStart", "開始(&S)"},
+    {"window.edtHot.refused",
+     "このホットキーは登録できません。他のプログラムが使っているか、このキーボードにないキーです。"
+     "別の組み合わせを選んでください。"},
+    {"window.folderChooser", "保存フォルダの選択"},
+    {"capture.desktopName", "デスクトップ"},
+    {"error.unexpected", "予期しないエラーが発生しました"},
+    {"screen.readFailed", "画面を読み取れませんでした。保存していません"},
+    {"screen.windowVanished", "キャプチャ中にウィンドウが閉じられました。保存していません"},
+    {"screen.depthUnsupported",
+     "この画面の色数 (%1 ビット) ではキャプチャできません。24 ビットまたは 16 ビットの画面でお使いください"},
+    {"gfx.writeError", "ストリーム書き込みエラー"},
+    {"gfx.readError", "ストリーム読み込みエラー"},
+    {"gfx.invalidSeek", "シーク位置が無効です"},
+    {"gfx.invalidStreamSize", "ストリームのサイズが無効です"},
+    {"gfx.scanLineOutOfRange", "スキャンラインのインデックスが範囲外です"},
+    {"gfx.outOfResources", "システム リソースが足りません"},
+    {"gfx.outOfMemory", "メモリが足りません"},
+    {"gfx.invalidPixelFormat", "ピクセル形式が無効です"},
+    {"gfx.invalidBitmapSize", "ビットマップのサイズが無効です"},
+    {"gfx.invalidBitmap", "ビットマップ イメージが無効です"},
+    {"gfx.invalidPalette", "パレットが無効です"},
+    {"gfx.cannotCreateFile", "ファイル \"%1\". %2 を作成できません"},
+    {"gfx.cannotOpenFile", "ファイル \"%1\" を開けません. %2"},
+    {"gfx.cannotAssign", "%1 を %2 に代入できません"},
+    {"gfx.cannotRead", "%1 は読み込みに対応していません"},
+    {"bmp.maskNotContiguous", "ビット フィールドのマスクが連続していません"},
+    {"bmp.truncated", "ファイルが途中で切れています"},
+    {"bmp.planesNotOne", "プレーン数が 1 ではありません"},
+    {"bmp.headerSize", "情報ヘッダーのサイズに対応していません"},
+    {"bmp.notRegularFile", "通常のファイルではありません"},
+    {"bmp.notBMP", "BMP ファイルではありません"},
+    {"bmp.sizeNotPositive", "幅または高さが 0 以下です"},
+    {"bmp.bitCount", "このビット数には対応していません"},
+    {"bmp.bitFieldsDepth", "ビット フィールドは 16 ビットと 32 ビットだけです"},
+    {"bmp.compressed", "圧縮された BMP には対応していません"},
+    {"bmp.colorTableTooLong", "カラー テーブルの項目が多すぎます"},
+    {"bmp.tooLarge", "幅または高さが大きすぎます"},
+    {"bmp.pixelOffset", "画素データの位置が不正です"},
+    {"jpeg.error", "JPEG エラー #%1"},
+    {"jpeg.cannotResize", "JPEG イメージのサイズは変更できません"},
+};
+
+// The placeholders a text holds, in order of number: a translation must keep them all.
+std::string Placeholders(std::string_view text) {
+  std::string found;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') found.push_back(text[i + 1]);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(Catalogue, JapaneseIsTheDesignAndEveryLanguageHasEveryKey) {
+  std::vector<std::string_view> designed;
+  for (const auto& [key, text] : Japanese) designed.push_back(key);
+  EXPECT_EQ(text::Keys("ja"), designed);
+  for (const auto& [key, japanese] : Japanese) EXPECT_EQ(text::Lookup("ja", key), japanese) << key;
+
+  ASSERT_GE(text::Languages().size(), 2u);
+  for (std::string_view language : text::Languages()) {
+    SCOPED_TRACE(std::string(language));
+    EXPECT_EQ(text::Keys(language), designed);
+    for (const auto& [key, japanese] : Japanese) {
+      const std::string_view translated = text::Lookup(language, key);
+      EXPECT_FALSE(translated.empty()) << key;
+      EXPECT_EQ(Placeholders(translated), Placeholders(japanese)) << key;
+    }
+  }
+}
+
+TEST(Catalogue, EnglishReadsAsEnglish) {
+  for (const auto& [key, japanese] : Japanese) {
+    const std::string_view english = text::Lookup("en", key);
+    EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << key << ": " << english;
+  }
+  // The access key stays on Start.
+  EXPECT_NE(text::Lookup("en", "window.btnStart").find("&S"), std::string_view::npos);
+}
+
+TEST(Catalogue, TextsFollowTheLanguageAndFormatFillsPlaceholders) {
+  const text::Text desktop{"capture.desktopName"};
+  EXPECT_EQ(text::Language(), "ja");  // until told otherwise: the design's language
+  EXPECT_EQ(desktop, "デスクトップ");
+  {
+    text::LanguageScope english("en");
+    EXPECT_EQ(desktop, "Desktop");
+    text::SetLanguage("xx");  // no such catalogue: English
+    EXPECT_EQ(text::Language(), "en");
+  }
+  EXPECT_EQ(desktop, "デスクトップ");
+  EXPECT_EQ(text::Text("no.such.key").View(), "no.such.key");
+
+  EXPECT_EQ(text::Format("%2 before %1, %1 again; 100%", {"a", "b"}), "b before a, a again; 100%");
+  EXPECT_EQ(text::Format("%3 has no argument", {"a"}), "%3 has no argument");
+  text::LanguageScope english("en");
+  EXPECT_EQ(text::Format(text::Text("gfx.cannotCreateFile"), {"/x/1-.png", "Permission denied"}),
+            "Cannot create file \"/x/1-.png\". Permission denied");
+}
+
+TEST(Language, FirstOfTheUsersLanguagesWeHaveElseEnglish) {
+  struct Case {
+    std::vector<std::string> wanted;
+    std::string_view chosen;
+  };
+  for (const Case& c : {Case{{"ja_JP.UTF-8"}, "ja"}, Case{{"ja-JP"}, "ja"}, Case{{"ja"}, "ja"},
+                        Case{{"en_US.UTF-8"}, "en"}, Case{{"de_DE.UTF-8"}, "en"}, Case{{"fr", "ja_JP"}, "ja"},
+                        Case{{"en_GB", "ja_JP"}, "en"}, Case{{"jam"}, "en"}, Case{{}, "en"}}) {
+    EXPECT_EQ(text::ChooseLanguage(c.wanted), c.chosen) << (c.wanted.empty() ? "-" : c.wanted.front());
+  }
+}
+
+// The environment as getenv would read it.
+std::map<std::string, std::string> environment;
+const char* FakeGetenv(const char* name) {
+  const auto found = environment.find(name);
+  return found == environment.end() ? nullptr : found->second.c_str();
+}
+
+TEST(Language, EnvironmentInTheUsualOrder) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    std::vector<std::string> languages;
+  };
+  const Case cases[] = {
+      {{{"LANG", "ja_JP.UTF-8"}}, {"ja_JP.UTF-8"}},
+      {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, {"en_US.UTF-8"}},
+      {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, {"ja_JP.UTF-8"}},
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr:ja::de"}}, {"fr", "ja", "de", "en_US.UTF-8"}},
+      {{{"LC_ALL", ""}, {"LANG", "ja_JP.UTF-8"}}, {"ja_JP.UTF-8"}},  // set but empty counts as unset
+      // The C locale speaks English, whatever LANGUAGE says.
+      {{{"LANG", "C"}, {"LANGUAGE", "ja"}}, {"en"}},
+      {{{"LC_ALL", "C.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, {"en"}},
+      {{{"LANG", "POSIX"}}, {"en"}},
+      {{}, {"en"}},
+  };
+  for (const Case& c : cases) {
+    environment = c.variables;
+    EXPECT_EQ(text::UserLanguagesFromEnvironment(&FakeGetenv), c.languages) << c.languages.front();
+  }
+  environment = {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "ja_JP"}};
+  EXPECT_EQ(text::ChooseLanguage(text::UserLanguagesFromEnvironment(&FakeGetenv)), "ja");
+}
+
+}  // namespace
