@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
   if (options.action == shot::TShotOptions::Action::Help) {
-    std::fputs(shot::ShotUsage, stdout);
+    std::fputs(shot::ShotUsage().c_str(), stdout);
     return 0;
   }
   if (options.action == shot::TShotOptions::Action::Version) {
