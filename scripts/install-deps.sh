@@ -11,6 +11,8 @@ RUN_PACKAGES=(
   zlib1g-dev libjpeg62-turbo-dev
   qt6-base-dev libxcb1-dev libxcb-shm0-dev libxcb-keysyms1-dev
   fonts-ipafont-gothic
+  # the catalogues of texts (po/*.po) are compiled with msgfmt
+  gettext
   # the icon's PNG sizes are drawn from its SVG at build time
   librsvg2-bin
 )
@@ -28,8 +30,9 @@ TEST_PACKAGES=(
   libxcb-xtest0-dev
   # the Debian package: building it and checking it
   dpkg-dev fakeroot file lintian desktop-file-utils
-  # the Windows program's tests under Wine: the Japanese locale
-  locales
+  # the Windows program's tests under Wine: the Japanese and English locales, and the
+  # symbol font Wine draws its caption buttons with
+  locales fonts-wine
 )
 
 # windows: the cross-build (make windows) and its tests under Wine, part of make test.
@@ -83,9 +86,24 @@ else
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932 (Shift-JIS), which
-# the Windows program's tests under Wine run in.
-if [ "${1:-test}" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  echo "Generating the ja_JP.UTF-8 locale"
-  $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+# Wine takes its ANSI code page and its language from the locale: ja_JP.UTF-8 gives 932
+# (Shift-JIS) and Japanese, en_US.UTF-8 an English system; the tests run the programs in
+# both. They are enabled in /etc/locale.gen, so that a package trigger that regenerates
+# the locale archive later keeps them.
+if [ "${1:-test}" = test ]; then
+  generate=0
+  for wanted in ja_JP en_US; do
+    if ! grep -qx "$wanted.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "Enabling the $wanted.UTF-8 locale"
+      if grep -qE "^# *$wanted\.UTF-8 UTF-8\$" /etc/locale.gen 2>/dev/null; then
+        $SUDO sed -i -E "s/^# *($wanted\.UTF-8 UTF-8)\$/\1/" /etc/locale.gen
+      else
+        echo "$wanted.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+      fi
+      generate=1
+    elif ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8\$"; then
+      generate=1
+    fi
+  done
+  if [ $generate -eq 1 ]; then $SUDO locale-gen >/dev/null; fi
 fi

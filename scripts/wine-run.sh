@@ -15,6 +15,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       "$wine" wineboot -i >/dev/null 2>&1
+      # What a Japanese system has: the window's designed font, here the installed gothic.
+      "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
       "$(dirname "$wine")/wineserver" -w  # the registry is on disk once the server is gone
     fi
   ) 9>"$WINEPREFIX.lock"

@@ -126,6 +126,21 @@ std::string_view Text::View() const {
   return key_;
 }
 
+std::string OrList(const std::vector<std::string>& items) {
+  static constexpr Text Separator{"list.separator"};
+  static constexpr Text LastSeparator{"list.lastSeparator"};
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i != 0) list += i + 1 == items.size() ? LastSeparator.View() : Separator.View();
+    list += items[i];
+  }
+  return list;
+}
+
+std::string OrList(std::initializer_list<std::string_view> items) {
+  return OrList(std::vector<std::string>(items.begin(), items.end()));
+}
+
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
   std::string result;
   for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -50,6 +50,10 @@ inline std::string Format(const Text& text, std::initializer_list<std::string_vi
   return Format(text.View(), arguments);
 }
 
+// Choices as a sentence lists them in the current language: "a, b or c".
+std::string OrList(std::initializer_list<std::string_view> items);
+std::string OrList(const std::vector<std::string>& items);
+
 // Sets the language for as long as it lives, then puts the previous one back (tests).
 class LanguageScope {
  public:

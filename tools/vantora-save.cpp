@@ -6,13 +6,27 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "gfx/Bitmap.h"
 #include "gfx/Errors.h"
+#include "output/OutputFormat.h"
 #include "output/SaveBitmap.h"
+#include "text/Catalogue.h"
 #include "text/Language.h"
 
 namespace {
+
+// %1: the formats' names; %2: their extensions.
+constexpr text::Text UsageText{"save.usage"};
+// %1: the extensions a name may end in.
+constexpr text::Text UnknownFormatText{"save.unknownFormat"};
+
+std::vector<std::string> Column(std::string_view output::TFormatRow::*field) {
+  std::vector<std::string> values;
+  for (const output::TFormatRow& row : output::OutputFormats) values.emplace_back(row.*field);
+  return values;
+}
 
 int Fail(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "vantora-save: %s: %s\n", gfx::PathForMessage(file).c_str(), message.c_str());
@@ -24,16 +38,17 @@ int Fail(const std::string& file, const std::string& message) {
 int main(int argc, char** argv) {
   text::UseSystemLanguage();
   if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: vantora-save IN.bmp OUT.ext\n"
-                 "  Loads IN (an uncompressed BMP of 1, 4, 8, 16, 24 or 32 bits) and writes OUT\n"
-                 "  as BMP, PNG, GIF or JPEG, chosen by its extension (.bmp .png .gif .jpg).\n");
+    std::string extensions;
+    for (const std::string& extension : Column(&output::TFormatRow::extension))
+      extensions += (extensions.empty() ? "" : " ") + extension;
+    const std::string usage = text::Format(UsageText, {text::OrList(Column(&output::TFormatRow::label)), extensions});
+    std::fprintf(stderr, "%s\n", usage.c_str());
     return 2;
   }
   const std::string in = argv[1];
   const std::string out = argv[2];
   if (output::FormatFromPath(out) == std::nullopt)
-    return Fail(out, "unknown output format (use .bmp, .png, .gif or .jpg)");
+    return Fail(out, text::Format(UnknownFormatText, {text::OrList(Column(&output::TFormatRow::extension))}));
 
   gfx::TBitmap bitmap;
   try {

@@ -14,9 +14,13 @@
 #include "tools/shot/CommandLineShell.h"
 #include "tools/shot/CommandLineView.h"
 #include "tools/shot/ShotOptions.h"
+#include "text/Catalogue.h"
 #include "text/Language.h"
 
 namespace {
+
+constexpr text::Text AllTakenText{"shot.allTaken"};
+constexpr text::Text StdoutFailedText{"shot.stdoutFailed"};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -52,9 +56,9 @@ int main(int argc, char** argv) {
     if (options.beep) desktop.MessageBeep();
     app::TCapture capture = form.CaptureScreen();
     const std::optional<std::string> path = form.SaveCapture(*capture.bitmap, capture.title);
-    if (!path) return Fail("vantora-shot: every number from 1 to 9999 is taken");
+    if (!path) return Fail(AllTakenText.Str());
     std::printf("%s\n", path->c_str());
-    return std::fflush(stdout) == 0 ? 0 : Fail("vantora-shot: cannot write the path to standard output");
+    return std::fflush(stdout) == 0 ? 0 : Fail(StdoutFailedText.Str());
   } catch (const std::exception& e) {
     return Fail(std::string("vantora-shot: ") + e.what());
   }

@@ -42,6 +42,11 @@ Outcome RunTool(const std::string& in, const std::string& out, rlim_t fileSizeLi
       std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
     }
     ::alarm(20);
+    // A Japanese user: the messages below are the Japanese catalogue's.
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::unsetenv("LANGUAGE");
+    ::setenv("LANG", "ja_JP.UTF-8", 1);
     ::execl(VANTORA_SAVE_TOOL, VANTORA_SAVE_TOOL, in.c_str(), out.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

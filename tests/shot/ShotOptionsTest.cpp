@@ -3,6 +3,7 @@
 
 #include "tools/shot/CommandLineView.h"
 #include "tools/shot/ShotOptions.h"
+#include "text/Catalogue.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST(ShotOptions, EveryChoiceInBothSpellings) {
 }
 
 TEST(ShotOptions, HelpListsTheFormatsWithTheDefaultMarked) {
+  text::LanguageScope english("en");
   const std::string usage = shot::ShotUsage();
   EXPECT_TRUE(usage.starts_with("usage: vantora-shot [--area window|client|desktop] [--format bmp|png|gif|jpg] "
                                 "[--folder DIR] [--beep]\n"))
@@ -70,6 +72,7 @@ TEST(ShotOptions, FolderIsTheFolderMethodWithItsFinalSlash) {
 }
 
 TEST(ShotOptions, ErrorsSayWhatIsWrong) {
+  text::LanguageScope english("en");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--area", "screen"}, "vantora-shot: --area takes window, client or desktop, not \"screen\""},
       {{"--format=jpeg"}, "vantora-shot: --format takes bmp, png, gif or jpg, not \"jpeg\""},
@@ -86,6 +89,19 @@ TEST(ShotOptions, ErrorsSayWhatIsWrong) {
     } catch (const shot::EShotUsage& e) {
       EXPECT_EQ(e.what(), message);
     }
+  }
+}
+
+// A Japanese user reads the same in Japanese, the option names and values as typed.
+TEST(ShotOptions, JapaneseUsageAndErrors) {
+  text::LanguageScope japanese("ja");
+  EXPECT_TRUE(shot::ShotUsage().starts_with("使い方: vantora-shot [--area window|client|desktop] [--format bmp|png|gif|jpg]"));
+  EXPECT_NE(shot::ShotUsage().find("  --format  bmp (既定)、png、gif、または jpg\n"), std::string::npos) << shot::ShotUsage();
+  try {
+    Parse({"--area", "screen"});
+    ADD_FAILURE() << "accepted";
+  } catch (const shot::EShotUsage& e) {
+    EXPECT_STREQ(e.what(), "vantora-shot: --area には window、client、または desktop を指定してください (\"screen\" は使えません)");
   }
 }
 

@@ -63,6 +63,32 @@ const std::map<std::string, std::string> Japanese = {
     {"bmp.pixelOffset", "画素データの位置が不正です"},
     {"jpeg.error", "JPEG エラー #%1"},
     {"jpeg.cannotResize", "JPEG イメージのサイズは変更できません"},
+    {"list.separator", "、"},
+    {"list.lastSeparator", "、または "},
+    {"save.usage",
+     "使い方: vantora-save IN.bmp OUT.ext\n"
+     "  IN (1、4、8、16、24、32 ビットの無圧縮 BMP) を読み込み、OUT の拡張子 (%2) で\n"
+     "  選んだ形式 (%1) で OUT に書き出します。"},
+    {"save.unknownFormat", "出力形式がわかりません (%1 を使ってください)"},
+    {"shot.usage",
+     "使い方: vantora-shot [--area window|client|desktop] [--format %1] [--folder DIR] [--beep]\n"
+     "        vantora-shot --help | --version\n"
+     "X の画面を 1 回キャプチャし、vantora のホットキーと同じように保存します。書き出した\n"
+     "ファイルのパスを表示します。\n"
+     "  --area    window: アクティブなウィンドウを枠ごと (既定)、client: 枠なし、\n"
+     "            desktop: デスクトップ全体\n"
+     "  --format  %2\n"
+     "  --folder  DIR に 1-.png、2-.png、... として保存します。指定しないときはデスクトップ\n"
+     "            フォルダに、ウィンドウのタイトルの名前で保存します (1-Title.png)\n"
+     "  --beep    ホットキーと同じように、先にベルを鳴らします"},
+    {"shot.default", " (既定)"},
+    {"shot.takes", "vantora-shot: %1 には %2 を指定してください (\"%3\" は使えません)"},
+    {"shot.needsValue", "vantora-shot: %1 には値が必要です (--help を参照)"},
+    {"shot.takesNoValue", "vantora-shot: %1 は値をとりません"},
+    {"shot.needsFolder", "vantora-shot: --folder にはフォルダを指定してください"},
+    {"shot.unknownArgument", "vantora-shot: 不明な引数 \"%1\" (--help を参照)"},
+    {"shot.allTaken", "vantora-shot: 1 から 9999 までの番号がすべて使われています"},
+    {"shot.stdoutFailed", "vantora-shot: 保存したファイルのパスを標準出力に書けません"},
 };
 
 // The placeholders a text holds, in order of number: a translation must keep them all.

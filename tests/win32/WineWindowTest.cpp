@@ -327,6 +327,15 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
   desktop_->SaveScreen({left, top, right - left, bottom - top}, SCREENSHOT_DIR "/vantora-window-windows.png");
 }
 
+// Every text of the window, measured in the program's own process with the font its
+// control uses, fits the control at 96 and 144 dpi, in Japanese and in English.
+TEST_F(WineWindow, EveryTextFitsItsControlInBothLanguages) {
+  int status = -1;
+  const std::string output = desktop_->Shell(WINE " " WINDOWS_BUILD "/tests/win32/vantora-winfit.exe", &status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+}
+
 // The folder chooser: while it is open the program's window is disabled; cancelling it
 // enables the window again and leaves the folder field as it was.
 TEST_F(WineWindow, FolderChooserDisablesTheWindowAndCancelChangesNothing) {

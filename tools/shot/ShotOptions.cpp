@@ -3,32 +3,45 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "text/Catalogue.h"
 
 namespace shot {
 
 namespace {
 
+// %1: an option; %2: the values it takes; %3: the value given.
+constexpr text::Text TakesText{"shot.takes"};
+// %1: an option.
+constexpr text::Text NeedsValueText{"shot.needsValue"};
+constexpr text::Text TakesNoValueText{"shot.takesNoValue"};
+constexpr text::Text NeedsFolderText{"shot.needsFolder"};
+// %1: the argument.
+constexpr text::Text UnknownArgumentText{"shot.unknownArgument"};
+// %1: the formats' names joined by "|"; %2: the same as a sentence lists them.
+constexpr text::Text UsageText{"shot.usage"};
+// After the default format's name.
+constexpr text::Text DefaultMark{"shot.default"};
+
 template <class T, std::size_t N>
-T Choice(const std::string& option, const std::string& value, const std::pair<const char*, T> (&choices)[N],
-         const char* spelled) {
+T Choice(const std::string& option, const std::string& value, const std::pair<const char*, T> (&choices)[N]) {
   for (const auto& [name, result] : choices)
     if (value == name) return result;
-  throw EShotUsage("vantora-shot: " + option + " takes " + spelled + ", not \"" + value + "\"");
+  std::vector<std::string> names;
+  for (const auto& choice : choices) names.emplace_back(choice.first);
+  throw EShotUsage(text::Format(TakesText, {option, text::OrList(names), value}));
 }
 
 constexpr std::pair<const char*, app::CaptureArea> Areas[] = {
     {"window", app::caActiveWindow}, {"client", app::caActiveClient}, {"desktop", app::caDesktop}};
-// The format table's command-line names, "bmp, png, gif or jpg" (marked: " (default)"
-// after that one's name), or joined by "|".
+// The format table's command-line names, "bmp, png, gif or jpg" (marked: the default
+// mark after that one's name), or joined by "|".
 std::string FormatNames(std::optional<app::OutputFormat> marked = std::nullopt) {
-  std::string names;
-  const std::size_t count = std::size(output::OutputFormats);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i != 0) names += i + 1 == count ? " or " : ", ";
-    names += output::OutputFormats[i].name;
-    if (marked == output::OutputFormats[i].format) names += " (default)";
-  }
-  return names;
+  std::vector<std::string> names;
+  for (const output::TFormatRow& row : output::OutputFormats)
+    names.push_back(std::string(row.name) + (marked == row.format ? DefaultMark.Str() : std::string()));
+  return text::OrList(names);
 }
 std::string FormatChoices() {
   std::string names;
@@ -38,19 +51,7 @@ std::string FormatChoices() {
 
 }  // namespace
 
-std::string ShotUsage() {
-  return "usage: vantora-shot [--area window|client|desktop] [--format " + FormatChoices() +
-         "] [--folder DIR] [--beep]\n"
-         "       vantora-shot --help | --version\n"
-         "Takes one capture of the X display and saves it as the hotkey of vantora does; prints\n"
-         "the path of the file written.\n"
-         "  --area    window: the active window with its frame (default); client: without it;\n"
-         "            desktop: the whole desktop\n"
-         "  --format  " + FormatNames(TShotOptions().format) + "\n"
-         "  --folder  save into DIR as 1-.png, 2-.png, ...; without it the file goes to the\n"
-         "            desktop folder, named after the window's title (1-Title.png)\n"
-         "  --beep    ring the bell first, as the hotkey does\n";
-}
+std::string ShotUsage() { return text::Format(UsageText, {FormatChoices(), FormatNames(TShotOptions().format)}) + "\n"; }
 
 TShotOptions ParseShotOptions(std::span<const std::string> args) {
   TShotOptions options;
@@ -63,19 +64,19 @@ TShotOptions ParseShotOptions(std::span<const std::string> args) {
     }
     const bool takesValue = option == "--area" || option == "--format" || option == "--folder";
     if (takesValue && !value) {
-      if (i + 1 == args.size()) throw EShotUsage("vantora-shot: " + option + " needs a value (see --help)");
+      if (i + 1 == args.size()) throw EShotUsage(text::Format(NeedsValueText, {option}));
       value = args[++i];
     }
-    if (!takesValue && value) throw EShotUsage("vantora-shot: " + option + " takes no value");
+    if (!takesValue && value) throw EShotUsage(text::Format(TakesNoValueText, {option}));
 
     if (option == "--area") {
-      options.area = Choice(option, *value, Areas, "window, client or desktop");
+      options.area = Choice(option, *value, Areas);
     } else if (option == "--format") {
       const std::optional<app::OutputFormat> format = output::FormatFromName(*value);
-      if (!format) throw EShotUsage("vantora-shot: --format takes " + FormatNames() + ", not \"" + *value + "\"");
+      if (!format) throw EShotUsage(text::Format(TakesText, {option, FormatNames(), *value}));
       options.format = *format;
     } else if (option == "--folder") {
-      if (value->empty()) throw EShotUsage("vantora-shot: --folder needs a folder");
+      if (value->empty()) throw EShotUsage(NeedsFolderText.Str());
       options.folder = *value;
     } else if (option == "--beep") {
       options.beep = true;
@@ -84,7 +85,7 @@ TShotOptions ParseShotOptions(std::span<const std::string> args) {
     } else if (option == "--version") {
       options.action = TShotOptions::Action::Version;
     } else {
-      throw EShotUsage("vantora-shot: unknown argument \"" + option + "\" (see --help)");
+      throw EShotUsage(text::Format(UnknownArgumentText, {option}));
     }
   }
   return options;

@@ -72,7 +72,7 @@ std::vector<std::string> RadioItems(std::string_view groupName) {
     return Resolved({&texts::radioAreaWindow, &texts::radioAreaClient, &texts::radioAreaDesktop});
   if (groupName == "radioFormat") {
     std::vector<std::string> labels;
-    for (std::string_view label : {"BMP", "PNG", "GIF", "JPEG"}) labels.emplace_back(label);
+    for (const output::TFormatRow& row : output::OutputFormats) labels.emplace_back(row.label);
     return labels;
   }
   throw std::out_of_range("no radio group named " + std::string(groupName));
