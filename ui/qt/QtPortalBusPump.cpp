@@ -1,4 +1,4 @@
-#include "platform/portal/QtPortalBusPump.h"
+#include "ui/qt/QtPortalBusPump.h"
 
 #include <poll.h>
 #include <time.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace portal {
+namespace ui {
 namespace {
 
 std::uint64_t MonotonicMicroseconds() {
@@ -63,4 +63,4 @@ void QtPortalBusPump::Rearm() {
   timer_->start(static_cast<int>(std::min<std::uint64_t>(waitMs, std::numeric_limits<int>::max())));
 }
 
-}  // namespace portal
+}  // namespace ui

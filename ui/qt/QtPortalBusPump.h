@@ -9,7 +9,7 @@
 class QSocketNotifier;
 class QTimer;
 
-namespace portal {
+namespace ui {
 
 class QtPortalBusPump : public QObject {
  public:
@@ -29,4 +29,4 @@ class QtPortalBusPump : public QObject {
   QTimer* timer_;
 };
 
-}  // namespace portal
+}  // namespace ui
