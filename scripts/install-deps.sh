@@ -15,6 +15,8 @@ RUN_PACKAGES=(
   gettext
   # the icon's PNG sizes are drawn from its SVG at build time
   librsvg2-bin
+  # Wayland desktops: the portal road over sd-bus; the portal's picture files are PNG
+  libsystemd-dev libpng-dev
 )
 
 TEST_PACKAGES=(
@@ -33,6 +35,9 @@ TEST_PACKAGES=(
   # the Windows program's tests under Wine: the Japanese and English locales, and the
   # symbol font Wine draws its caption buttons with
   locales fonts-wine
+  # the portal road: the real portal frontend (with a fake backend of ours), and GNOME
+  xdg-desktop-portal dbus-daemon
+  gnome-shell xdg-desktop-portal-gnome xdg-desktop-portal-gtk libglib2.0-bin dbus-bin
 )
 
 # windows: the cross-build (make windows) and its tests under Wine, part of make test.
@@ -82,8 +87,8 @@ if [ ${#missing[@]} -eq 0 ]; then
   if [ $need_update -eq 1 ]; then $SUDO apt-get update -qq; fi
 else
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+  $SUDO apt-get install -y -qq -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # Wine takes its ANSI code page and its language from the locale: ja_JP.UTF-8 gives 932

@@ -500,6 +500,8 @@ struct SessionLanguage {
   const char* picture;
 };
 
+void PrintTo(const SessionLanguage& language, std::ostream* out) { *out << language.name; }
+
 class EndToEndLanguage : public ::testing::TestWithParam<SessionLanguage> {};
 
 TEST_P(EndToEndLanguage, DesktopCaptureIsNamedInTheSessionsLanguage) {
