@@ -150,9 +150,12 @@ std::vector<std::string> ScaledControls(int dpi) {
 class WineDesktop {
  public:
   // locale: the system's language and code page as Wine takes them from the locale.
-  explicit WineDesktop(int depth = 24, const std::string& locale = "ja_JP.UTF-8") {
+  // Each locale has a prefix of its own, made in that locale as a system of that language
+  // is installed (its message font, its folders).
+  explicit WineDesktop(int depth = 24, const std::string& locale = "ja_JP.UTF-8")
+      : prefix_(locale == "ja_JP.UTF-8" ? fs::path(WINE_PREFIX) : fs::path(WINE_PREFIX "-" + locale)) {
     server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, depth, true});
-    env_ = {"DISPLAY=" + server_->Display(), "HOME=" + home_.Path(), "WINEPREFIX=" WINE_PREFIX,
+    env_ = {"DISPLAY=" + server_->Display(), "HOME=" + home_.Path(), "WINEPREFIX=" + prefix_.string(),
             "WINEDEBUG=-all", "LANG=" + locale, "LC_ALL=" + locale};
     Shell(WINESERVER " -k");  // a server left from an earlier run talks to another display
     PreparePrefix();
@@ -247,7 +250,7 @@ class WineDesktop {
   // The prefix is made once (slow) and kept; its desktop folder is made a plain folder of
   // the prefix so that nothing lands in a home folder.
   void PreparePrefix() {
-    const fs::path ready = fs::path(WINE_PREFIX) / "vantora-prefix-ready";
+    const fs::path ready = prefix_ / "vantora-prefix-ready";
     if (!fs::exists(ready)) {
       Shell(WINE " wineboot -i");
       // What a Japanese system has: the window's font, here through the installed gothic.
@@ -259,7 +262,13 @@ class WineDesktop {
       Shell(WINESERVER " -w");
       std::ofstream(ready) << "made by the Wine window tests\n";
     }
-    desktop_ = fs::path(WINE_PREFIX) / "drive_c/users" / UserName() / "Desktop";
+    // Wine's own fonts from Debian's fonts-wine (the symbol font of the caption buttons,
+    // the message font), where Wine's font loader looks: the prefix's font folder.
+    const fs::path fonts = prefix_ / "drive_c/windows/Fonts";
+    std::error_code error;
+    for (const auto& font : fs::directory_iterator("/usr/share/wine/fonts", error))
+      if (!fs::exists(fonts / font.path().filename())) fs::create_symlink(font.path(), fonts / font.path().filename(), error);
+    desktop_ = prefix_ / "drive_c/users" / UserName() / "Desktop";
     if (fs::is_symlink(desktop_) || !fs::is_directory(desktop_)) {
       fs::remove(desktop_);
       fs::create_directories(desktop_);
@@ -267,6 +276,7 @@ class WineDesktop {
     SetDpi(0);  // in case an earlier run stopped inside the DPI test
   }
 
+  fs::path prefix_;
   testsupport::TempDir home_;
   std::vector<std::string> env_;
   fs::path desktop_;
@@ -566,7 +576,8 @@ TEST_F(WineWindowEnglish, WindowShowsTheEnglishTexts) {
 TEST_F(WineWindowEnglish, DesktopCaptureIsNamedDesktopAndErrorsAreEnglish) {
   desktop_->Click(ui::idRadioAreaItem0 + 2);
   desktop_->Click(ui::idRadioFormatItem0 + 1);
-  desktop_->Click(ui::idBtnStart);
+  desktop_->Click(ui::idBtnStart);  // registers the hotkey, then minimises
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start did not minimise";
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-Desktop.png", Format::PNG)) << "no 1-Desktop.png";
 
