@@ -13,6 +13,8 @@ RUN_PACKAGES=(
   fonts-ipafont-gothic
   # the icon's PNG sizes are drawn from its SVG at build time
   librsvg2-bin
+  # D-Bus (sd-bus) for the Wayland desktops' capture services
+  libsystemd-dev
 )
 
 TEST_PACKAGES=(
@@ -28,6 +30,11 @@ TEST_PACKAGES=(
   libxcb-xtest0-dev
   # the Debian package: building it and checking it
   dpkg-dev fakeroot file lintian desktop-file-utils
+  # KWin headless (its decoration, so a frame differs from the client area), a session
+  # bus, and kbuildsycoca5 to register the desktop files that authorise the capture
+  kwin-wayland kwin-style-breeze dbus libkf5service-bin
+  # the native Wayland test window (libwayland-client, xdg-shell through wayland-scanner)
+  libwayland-dev wayland-protocols libwayland-bin
   # the Windows program's tests under Wine: the Japanese locale
   locales
 )
@@ -76,11 +83,11 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
-  if [ $need_update -eq 1 ]; then $SUDO apt-get update -qq; fi
+  if [ $need_update -eq 1 ]; then $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq; fi
 else
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+  $SUDO apt-get install -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932 (Shift-JIS), which
