@@ -1,17 +1,17 @@
 // A native Wayland test window: a surface of known pixels with a Japanese title, asking
 // for the compositor's own frame. usage: vantora-wayland-test-window [WIDTH HEIGHT]
 // Prints "mapped" once the first picture is shown and "activated" whenever the
-// compositor gives it the focus; ends when standard input closes.
-#include <fcntl.h>
-#include <poll.h>
+// compositor gives it the focus; runs until it is killed or the compositor goes.
 #include <sys/mman.h>
 #include <unistd.h>
+#include <png.h>
 #include <wayland-client.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -32,7 +32,21 @@ struct TWindow {
   bool configured = false;
   bool mapped = false;
   bool activated = false;
+  std::vector<std::uint32_t> picture;  // when set: these pixels, width x height
 };
+
+// A PNG file's pixels as 0xXXRRGGBB words (libpng's BGRA in little-endian memory).
+bool LoadPicture(const char* path, TWindow& w) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path)) return false;
+  image.format = PNG_FORMAT_BGRA;
+  w.picture.resize(static_cast<std::size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, w.picture.data(), 0, nullptr)) return false;
+  w.width = static_cast<int>(image.width);
+  w.height = static_cast<int>(image.height);
+  return true;
+}
 
 void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
   auto* w = static_cast<TWindow*>(data);
@@ -82,7 +96,10 @@ wl_buffer* MakeBuffer(TWindow& w) {
   if (map == MAP_FAILED) return nullptr;
   auto* pixels = static_cast<std::uint32_t*>(map);
   for (int y = 0; y < w.height; ++y) {
-    for (int x = 0; x < w.width; ++x) pixels[y * w.width + x] = testwindow::PixelAt(x, y, w.width, w.height);
+    for (int x = 0; x < w.width; ++x) {
+      pixels[y * w.width + x] = w.picture.empty() ? testwindow::PixelAt(x, y, w.width, w.height)
+                                                  : w.picture[static_cast<std::size_t>(y) * w.width + x];
+    }
   }
   munmap(map, size);
   wl_shm_pool* pool = wl_shm_create_pool(w.shm, fd, static_cast<std::int32_t>(size));
@@ -96,7 +113,13 @@ wl_buffer* MakeBuffer(TWindow& w) {
 
 int main(int argc, char** argv) {
   TWindow w;
-  if (argc == 3) {
+  const bool fullscreen = argc == 3 && std::strcmp(argv[1], "--fullscreen") == 0;
+  if (fullscreen) {
+    if (!LoadPicture(argv[2], w)) {
+      std::fprintf(stderr, "test window: cannot read %s\n", argv[2]);
+      return 1;
+    }
+  } else if (argc == 3) {
     w.width = std::atoi(argv[1]);
     w.height = std::atoi(argv[2]);
   }
@@ -126,6 +149,7 @@ int main(int argc, char** argv) {
     zxdg_toplevel_decoration_v1* decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(w.decorations, toplevel);
     zxdg_toplevel_decoration_v1_set_mode(decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
+  if (fullscreen) xdg_toplevel_set_fullscreen(toplevel, nullptr);
   wl_surface_commit(w.surface);
   while (!w.configured) {
     if (wl_display_dispatch(display) < 0) return 1;
@@ -142,20 +166,7 @@ int main(int argc, char** argv) {
   std::printf("mapped\n");
   std::fflush(stdout);
 
-  // Serve the compositor until standard input closes (the test's end).
-  pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-  for (;;) {
-    wl_display_flush(display);
-    if (poll(fds, 2, -1) < 0) continue;
-    if (fds[1].revents) {
-      char byte;
-      if (read(STDIN_FILENO, &byte, 1) <= 0) break;
-    }
-    if (fds[0].revents & POLLIN) {
-      if (wl_display_dispatch(display) < 0) break;
-    } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-      break;
-    }
+  while (wl_display_dispatch(display) >= 0) {
   }
   wl_display_disconnect(display);
   return 0;
