@@ -89,7 +89,7 @@ TScreenShot2::TAnswer TScreenShot2::Capture(dbus::TMessage call, std::string_vie
     if (bus_.Wait(deadline, pipeEnded ? -1 : pipe.read.Get())) pipeEnded = Drain(pipe.read.Get(), result.pixels);
     if (answer && sd_bus_message_is_method_error(answer.get(), nullptr)) {
       try {
-        dbus::ThrowIfError(answer.get(), sd_bus_message_get_member(answer.get()));
+        dbus::ThrowIfError(answer.get(), "capture");
       } catch (const dbus::EDBusError& error) {
         RaiseCaptureError(error, timeoutText);
       }
