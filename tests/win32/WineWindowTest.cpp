@@ -129,7 +129,10 @@ class WineDesktop {
     server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, depth, true});
     env_ = {"DISPLAY=" + server_->Display(), "HOME=" + home_.Path(), "WINEPREFIX=" WINE_PREFIX,
             "WINEDEBUG=-all", "LANG=ja_JP.UTF-8", "LC_ALL=ja_JP.UTF-8"};
-    Shell(WINESERVER " -k");  // a server left from an earlier run talks to another display
+    // A server left from an earlier run (or the suite's other desktop) talks to another
+    // display: it is ended, and gone, before this desktop's programs start.
+    Shell(WINESERVER " -k");
+    Shell(WINESERVER " -w");
     PreparePrefix();
     openbox_ = std::make_unique<xtest::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
                                                 env_);
@@ -148,6 +151,7 @@ class WineDesktop {
     program_.reset();
     testWindow_.reset();
     Shell(WINESERVER " -k");
+    Shell(WINESERVER " -w");
     openbox_.reset();
   }
 
@@ -512,7 +516,8 @@ WineDesktop* WineWindow16::desktop_ = nullptr;
 TEST_F(WineWindow16, ClientCaptureKeepsTheWindowsColours) {
   const std::string folder = desktop_->CleanDesktopFolder();
   desktop_->Click(ui::idRadioAreaItem0 + 1);
-  desktop_->Click(ui::idBtnStart);
+  desktop_->Click(ui::idBtnStart);  // posted: the press waits until Start has registered the hotkey
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start was not clicked";
   desktop_->PressHotkeyOverTestWindow();
   const auto image = xtest::WaitDecoded(folder + "1-" + NameTitle + ".bmp", Format::BMP);
   ASSERT_TRUE(image);
