@@ -609,6 +609,14 @@ TEST_F(WineWindowEnglish, WindowShowsTheEnglishTexts) {
   ASSERT_TRUE(xtest::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
 }
 
+// The same measure on an English system, whose message font the English window takes.
+TEST_F(WineWindowEnglish, EveryTextFitsItsControlInBothLanguages) {
+  int status = -1;
+  const std::string output = desktop_->Shell(WINE " " WINDOWS_BUILD "/tests/win32/vantora-winfit.exe", &status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+}
+
 TEST_F(WineWindowEnglish, DesktopCaptureIsNamedDesktopAndErrorsAreEnglish) {
   desktop_->Click(ui::idRadioAreaItem0 + 2);
   desktop_->Click(ui::idRadioFormatItem0 + 1);
