@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <new>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <jerror.h>
@@ -10,6 +12,7 @@
 #include "output/SaveBitmap.h"
 #include "gfx/Bytes.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/FaultStream.h"
 
 using namespace gfx;
 
@@ -181,4 +184,43 @@ TEST(JPEG, CompressesOnceAndWritesTheSameBytesAgain) {
   jpeg.SaveToStream(second);  // compressed once, written twice
   EXPECT_EQ(std::vector<std::uint8_t>(first.Bytes().begin(), first.Bytes().end()),
             std::vector<std::uint8_t>(second.Bytes().begin(), second.Bytes().end()));
+}
+
+// libjpeg's output goes straight onto our stream; what the stream raises inside libjpeg's
+// callbacks must come back out as it was raised, never unwind through the library's C
+// frames, and leave the object able to compress again.
+TEST(JPEG, StreamErrorsInsideTheLibraryComeOutAsRaised) {
+  auto noise = testsupport::NewPatternBitmap(500, 400, pf24bit, 7);  // several output buffers
+  testsupport::FaultStream whole;
+  output::SaveBitmapToStream(*noise, output::ofJPEG, whole);
+  ASSERT_GE(whole.WriteSizes().size(), 3u) << "the picture fills the library's buffer more than once";
+  for (std::size_t cut : testsupport::CutPoints(whole.WriteSizes())) {
+    SCOPED_TRACE(cut);
+    testsupport::FaultStream disk(cut, ENOSPC);
+    try {
+      output::SaveBitmapToStream(*noise, output::ofJPEG, disk);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+      EXPECT_EQ(std::string(e.what()), "ストリーム書き込みエラー");
+    }
+    EXPECT_EQ(disk.WritesAfterFailure(), 0u);
+    EXPECT_EQ(disk.Size(), static_cast<std::int64_t>(cut));
+  }
+
+  // A memory stream that cannot grow past its first write.
+  struct NoMemoryAfterFirstWrite : TMemoryStream {
+    std::size_t Write(const void* data, std::size_t count) override {
+      if (Size() != 0) throw std::bad_alloc();
+      return TMemoryStream::Write(data, count);
+    }
+  };
+  output::TJPEGImage jpeg;
+  jpeg.Assign(noise.get());
+  NoMemoryAfterFirstWrite full;
+  EXPECT_THROW(jpeg.SaveToStream(full), std::bad_alloc);
+  TMemoryStream again;
+  jpeg.SaveToStream(again);
+  EXPECT_EQ(std::vector<std::uint8_t>(again.Bytes().begin(), again.Bytes().end()),
+            std::vector<std::uint8_t>(whole.Bytes().begin(), whole.Bytes().end()));
 }
