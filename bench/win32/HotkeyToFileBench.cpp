@@ -42,9 +42,6 @@ class BenchView : public app::IMainWindowView {
   app::SaveMethod radioSave() const override { return app::smFolder; }
   app::OutputFormat radioFormat() const override { return app::ofPNG; }
   void Minimize() override {}
-  void ShowErrorBox(const std::string& caption, const std::string& message) override {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
-  }
 
  private:
   std::string folder_;

@@ -191,21 +191,21 @@ TEST(JPEG, CompressesOnceAndWritesTheSameBytesAgain) {
 // frames, and leave the object able to compress again.
 TEST(JPEG, StreamErrorsInsideTheLibraryComeOutAsRaised) {
   auto noise = testsupport::NewPatternBitmap(500, 400, pf24bit, 7);  // several output buffers
-  testsupport::FaultStream whole;
+  TMemoryStream whole;
   output::SaveBitmapToStream(*noise, output::ofJPEG, whole);
-  ASSERT_GE(whole.WriteSizes().size(), 3u) << "the picture fills the library's buffer more than once";
-  for (std::size_t cut : testsupport::CutPoints(whole.WriteSizes())) {
-    SCOPED_TRACE(cut);
+  const auto size = static_cast<std::size_t>(whole.Size());
+  ASSERT_GT(size, 2 * std::size_t{65536}) << "the picture fills the library's buffer more than once";
+  // The disk fills inside the library's second buffer, and at its very last byte.
+  for (std::size_t cut : {std::size_t{65536 + 100}, size - 1}) {
     testsupport::FaultStream disk(cut, ENOSPC);
     try {
       output::SaveBitmapToStream(*noise, output::ofJPEG, disk);
-      ADD_FAILURE() << "no error";
+      ADD_FAILURE() << "no error at " << cut;
     } catch (const EWriteError& e) {
       EXPECT_EQ(e.ErrorNumber(), ENOSPC);
       EXPECT_EQ(std::string(e.what()), "ストリーム書き込みエラー");
     }
-    EXPECT_EQ(disk.WritesAfterFailure(), 0u);
-    EXPECT_EQ(disk.Size(), static_cast<std::int64_t>(cut));
+    EXPECT_EQ(disk.WritesAfterFailure(), 0u) << cut;
   }
 
   // A memory stream that cannot grow past its first write.

@@ -63,9 +63,10 @@ done
 zcat "$root/usr/share/doc/vantora/changelog.gz" | head -1 | grep -q "^vantora ($version) " || fail "changelog version"
 
 validation=$(desktop-file-validate "$root/usr/share/applications/vantora.desktop" 2>&1) || fail "desktop-file-validate: $validation"
-if grep -qE "error|warning" <<<"$validation"; then fail "desktop-file-validate: $validation"; fi
+# Hints too: two main categories, for one, would show the program twice in some menus.
+if grep -qE "error|warning|hint" <<<"$validation"; then fail "desktop-file-validate: $validation"; fi
 grep -q "^Name\[ja\]=" "$root/usr/share/applications/vantora.desktop" || fail "no Japanese name"
-grep -q "^Categories=Graphics;Utility;$" "$root/usr/share/applications/vantora.desktop" || fail "categories"
+grep -q "^Categories=Graphics;$" "$root/usr/share/applications/vantora.desktop" || fail "categories"
 
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
 echo "package: $(basename "$deb") checked"

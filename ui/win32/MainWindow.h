@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FormHandlers.h"
+#include "app/ports/ErrorBox.h"
 #include "app/ports/MainWindowView.h"
 
 #include <windows.h>
@@ -25,7 +26,7 @@ struct RadioGroup {
   int ItemIndex() const;
 };
 
-class MainWindow : public app::IMainWindowView {
+class MainWindow : public app::IMainWindowView, public app::IErrorBox {
  public:
   // Makes the window and its controls at their designed place; not shown yet.
   explicit MainWindow(HINSTANCE instance);
