@@ -2,7 +2,7 @@
 # the folder the shipped programs land in, and Wine to run the tests of a 64-bit build.
 
 # No Qt/X11 window, no Google Benchmark and no libFuzzer on this side.
-set(VANTORA_GUI OFF)
+set(VANTORA_QT_X11 OFF)
 if(NOT DEFINED VANTORA_BENCH)
   set(VANTORA_BENCH OFF)
 endif()

@@ -4,15 +4,12 @@
 
 namespace output {
 
-std::string_view FormatExtension(OutputFormat format) {
-  switch (format) {
-    case ofBMP: return ".bmp";
-    case ofPNG: return ".png";
-    case ofGIF: return ".gif";
-    case ofJPEG: return ".jpg";
-  }
-  return ".bmp";
+const TFormatRow& FormatRow(OutputFormat format) {
+  const auto index = static_cast<std::size_t>(format);
+  return OutputFormats[index < std::size(OutputFormats) ? index : 0];
 }
+
+std::string_view FormatExtension(OutputFormat format) { return FormatRow(format).extension; }
 
 std::string PathExtension(std::string_view path) {
   const std::size_t slash = path.find_last_of(gfx::NameDelimiters);
@@ -26,8 +23,14 @@ std::string PathExtension(std::string_view path) {
 
 std::optional<OutputFormat> FormatFromPath(std::string_view path) {
   const std::string ext = PathExtension(path);
-  for (OutputFormat format : {ofBMP, ofPNG, ofGIF, ofJPEG})
-    if (ext == FormatExtension(format)) return format;
+  for (const TFormatRow& row : OutputFormats)
+    if (ext == row.extension) return row.format;
+  return std::nullopt;
+}
+
+std::optional<OutputFormat> FormatFromName(std::string_view name) {
+  for (const TFormatRow& row : OutputFormats)
+    if (name == row.name) return row.format;
   return std::nullopt;
 }
 

@@ -1,14 +1,42 @@
 #pragma once
-// The four file formats a picture can be saved in, the extension each is named with,
-// and the reverse: the format a file name asks for.
+// The file formats a picture can be saved in: one table, one row per format. Everything
+// that names, lists or dispatches on a format reads it from here.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "output/Encoders.h"
 
 namespace output {
 
 // Ordinals are the items of the window's format group.
 enum OutputFormat { ofBMP, ofPNG, ofGIF, ofJPEG };
+
+struct TFormatRow {
+  OutputFormat format;          // its item index in the window's format group
+  std::string_view extension;   // what its file names end with
+  std::string_view name;        // its spelling on a command line
+  std::string_view label;       // its item's text in the window
+  void (*encode)(gfx::TBitmap& bitmap, gfx::TStream& stream);  // writes a pf24bit picture
+};
+
+// In the order of the window's items: iterate it for the items, the names, the dispatch.
+inline constexpr TFormatRow OutputFormats[] = {
+    {ofBMP, ".bmp", "bmp", "BMP", EncodeBMP},
+    {ofPNG, ".png", "png", "PNG", EncodePNG},
+    {ofGIF, ".gif", "gif", "GIF", EncodeGIF},
+    {ofJPEG, ".jpg", "jpg", "JPEG", EncodeJPEG},
+};
+
+constexpr bool RowsAreInItemOrder() {
+  for (std::size_t i = 0; i < std::size(OutputFormats); ++i)
+    if (static_cast<std::size_t>(OutputFormats[i].format) != i) return false;
+  return true;
+}
+static_assert(RowsAreInItemOrder(), "a row's place in the table is its item index");
+
+const TFormatRow& FormatRow(OutputFormat format);
 
 // ".bmp", ".png", ".gif", ".jpg".
 std::string_view FormatExtension(OutputFormat format);
@@ -16,7 +44,9 @@ std::string_view FormatExtension(OutputFormat format);
 // The text from the last "." after the last "/" (on Windows "\" or ":"), lower-cased
 // (ASCII); empty when there is none.
 std::string PathExtension(std::string_view path);
-// The format a path's extension names; nullopt for anything but .bmp, .png, .gif, .jpg.
+// The format a path's extension names; nullopt for an extension no row has.
 std::optional<OutputFormat> FormatFromPath(std::string_view path);
+// The format a command line names ("bmp", ...); nullopt for a name no row has.
+std::optional<OutputFormat> FormatFromName(std::string_view name);
 
 }  // namespace output

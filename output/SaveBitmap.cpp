@@ -1,9 +1,6 @@
 #include "output/SaveBitmap.h"
 
-#include "gif/GIFImage.h"
-#include "output/JPEGImage.h"
 #include "output/ReplaceFile.h"
-#include "png/PNGGraphic.h"
 
 namespace output {
 namespace {
@@ -15,29 +12,7 @@ void ConvertForEncoders(gfx::TBitmap& bitmap) { bitmap.SetPixelFormat(gfx::pf24b
 
 void SaveBitmapToStream(gfx::TBitmap& bitmap, OutputFormat format, gfx::TStream& stream) {
   ConvertForEncoders(bitmap);
-  switch (format) {
-    case ofBMP:
-      bitmap.SaveToStream(stream);
-      break;
-    case ofJPEG: {
-      TJPEGImage jpeg;
-      jpeg.Assign(&bitmap);
-      jpeg.SaveToStream(stream);
-      break;
-    }
-    case ofPNG: {
-      png::TPNGGraphic image;
-      image.Assign(&bitmap);
-      image.SaveToStream(stream);
-      break;
-    }
-    case ofGIF: {
-      gif::TGIFImage image;
-      image.Assign(&bitmap);
-      image.SaveToStream(stream);
-      break;
-    }
-  }
+  FormatRow(format).encode(bitmap, stream);
 }
 
 void SaveBitmap(gfx::TBitmap& bitmap, const std::string& path) {
@@ -45,7 +20,7 @@ void SaveBitmap(gfx::TBitmap& bitmap, const std::string& path) {
   ConvertForEncoders(bitmap);
   const std::optional<OutputFormat> format = FormatFromPath(path);
   if (!format) return;
-  ReplaceFile(path, [&](gfx::TStream& stream) { SaveBitmapToStream(bitmap, *format, stream); });
+  ReplaceFile(path, [&](gfx::TStream& stream) { FormatRow(*format).encode(bitmap, stream); });
 }
 
 }  // namespace output

@@ -4,7 +4,7 @@ set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-30}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTORA_FUZZ=ON -DVANTORA_TESTS=OFF -DVANTORA_BENCH=OFF -DVANTORA_GUI=OFF >/dev/null
+  -DVANTORA_FUZZ=ON -DVANTORA_TESTS=OFF -DVANTORA_BENCH=OFF -DVANTORA_QT_X11=OFF >/dev/null
 cmake --build "$build"
 # Any report of undefined behaviour ends the run as a failure, with the stack that led to it.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

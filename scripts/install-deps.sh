@@ -13,6 +13,8 @@ RUN_PACKAGES=(
   fonts-ipafont-gothic
   # the icon's PNG sizes are drawn from its SVG at build time
   librsvg2-bin
+  # Wayland desktops: the portal road over sd-bus; the portal's picture files are PNG
+  libsystemd-dev libpng-dev
 )
 
 TEST_PACKAGES=(
@@ -30,6 +32,8 @@ TEST_PACKAGES=(
   dpkg-dev fakeroot file lintian desktop-file-utils
   # the Windows program's tests under Wine: the Japanese locale
   locales
+  # the portal road: the real portal frontend (with a fake backend of ours), and GNOME
+  xdg-desktop-portal dbus-daemon
 )
 
 # windows: the cross-build (make windows) and its tests under Wine, part of make test.

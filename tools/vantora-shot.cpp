@@ -2,11 +2,13 @@
 // naming and save road, for scripts and window-manager key bindings. Prints the path it
 // wrote; an error is one line on stderr and exit status 1, with no file left behind.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
+#include "platform/linux/LinuxShell.h"
 #include "platform/x11/DisplayConnection.h"
 #include "platform/x11/X11Desktop.h"
 #include "tools/shot/CommandLineShell.h"
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
   if (options.action == shot::TShotOptions::Action::Help) {
-    std::fputs(shot::ShotUsage, stdout);
+    std::fputs(shot::ShotUsage().c_str(), stdout);
     return 0;
   }
   if (options.action == shot::TShotOptions::Action::Version) {
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
 
   try {
     x11::DisplayConnection display;
-    x11::X11Desktop desktop(display.Connection(), display.ScreenNumber());
+    x11::X11Desktop desktop(display.Connection(), linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
     shot::CommandLineView view(options);
     shot::CommandLineShell shell;
     app::TfrmMain form(view, desktop, shell);

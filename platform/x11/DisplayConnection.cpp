@@ -7,7 +7,7 @@
 namespace x11 {
 
 DisplayConnection::DisplayConnection() {
-  connection_ = xcb_connect(nullptr, &screenNumber_);
+  connection_ = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection_)) {
     xcb_disconnect(connection_);  // a failed connection is an object too, and must be freed
     const char* name = std::getenv("DISPLAY");

@@ -14,12 +14,9 @@ class DisplayConnection {
   DisplayConnection& operator=(const DisplayConnection&) = delete;
 
   xcb_connection_t* Connection() const { return connection_; }
-  // The screen $DISPLAY picks (":0.1" is screen 1).
-  int ScreenNumber() const { return screenNumber_; }
 
  private:
   xcb_connection_t* connection_ = nullptr;
-  int screenNumber_ = 0;
 };
 
 }  // namespace x11

@@ -134,7 +134,8 @@ TEST_F(CaptureTest, ScreenThatCannotBeReadEndsThePressInTheErrorBoxWithNoFile) {
   // being captured. Nothing was saved.": both end in a multi-byte character, so the box
   // appends ".".
   for (std::string_view message : {ScreenReadFailedText, WindowVanishedText}) {
-    for (OutputFormat format : {ofBMP, ofPNG, ofGIF, ofJPEG}) {
+    for (const output::TFormatRow& row : output::OutputFormats) {
+      const OutputFormat format = row.format;
       SCOPED_TRACE(testing::Message() << message << " " << format);
       view.format = format;
       view.errorBoxes.clear();

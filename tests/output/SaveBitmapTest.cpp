@@ -21,6 +21,15 @@ TEST(SaveBitmap, ExtensionIsTakenAfterTheLastSlashAndLowerCased) {
   EXPECT_EQ(output::FormatFromPath("/d/X.JPG"), output::ofJPEG);
 }
 
+TEST(FormatTable, EachRowIsFoundByItsExtensionAndItsName) {
+  for (const output::TFormatRow& row : output::OutputFormats) {
+    EXPECT_EQ(output::FormatFromPath("/d/1-x" + std::string(row.extension)), row.format) << row.extension;
+    EXPECT_EQ(output::FormatFromName(row.name), row.format) << row.name;
+    EXPECT_EQ(&output::FormatRow(row.format), &row);
+  }
+  for (const char* name : {"jpeg", "BMP", ".png", ""}) EXPECT_EQ(output::FormatFromName(name), std::nullopt) << name;
+}
+
 TEST(SaveBitmap, ConvertsToTwentyFourBitsBeforeWriting) {
   testsupport::TempDir dir;
   auto b = testsupport::NewPatternBitmap(9, 4, pf16bit);

@@ -78,9 +78,9 @@ const std::vector<std::uint8_t> OldContent = {'o', 'l', 'd'};
 // nothing else left in its folder.
 void ExpectFullDiskLeavesOutAsItWas(const std::string& in, const std::string& folder, rlim_t limit,
                                     const std::string& reason) {
-  for (auto format : {output::ofBMP, output::ofPNG, output::ofGIF, output::ofJPEG}) {
+  for (const output::TFormatRow& row : output::OutputFormats) {
     for (bool existed : {false, true}) {
-      const std::string out = folder + "/out" + std::string(output::FormatExtension(format));
+      const std::string out = folder + "/out" + std::string(row.extension);
       SCOPED_TRACE(out + (existed ? " over an old file" : ""));
       if (existed) testsupport::WriteFile(out, OldContent);
       const Outcome outcome = RunTool(in, out, limit);

@@ -18,8 +18,6 @@ using output::OutputFormat;
 
 namespace {
 
-constexpr OutputFormat AllFormats[] = {output::ofBMP, output::ofPNG, output::ofGIF, output::ofJPEG};
-
 // A picture like a screen: smooth gradients, and a band of noise where text would be.
 std::unique_ptr<TBitmap> ScreenLikePicture(int width, int height) {
   auto noise = testsupport::NewPatternBitmap(width, height / 8, pf24bit, 5);
@@ -41,7 +39,8 @@ std::unique_ptr<TBitmap> ScreenLikePicture(int width, int height) {
 TEST(WritePath, EveryEncoderStopsAtTheFirstRefusedWrite) {
   // Noise compresses badly: PNG fills more than one 64 KiB block, GIF many sub-blocks.
   auto picture = testsupport::NewPatternBitmap(200, 150, pf24bit, 9);
-  for (OutputFormat format : AllFormats) {
+  for (const output::TFormatRow& row : output::OutputFormats) {
+    const OutputFormat format = row.format;
     SCOPED_TRACE(output::FormatExtension(format));
     testsupport::FaultStream whole;
     output::SaveBitmapToStream(*picture, format, whole);
@@ -62,7 +61,8 @@ TEST(WritePath, EveryEncoderStopsAtTheFirstRefusedWrite) {
 
 TEST(WritePath, AFullHdPictureReachesTheFileInAFewDozenWrites) {
   auto picture = ScreenLikePicture(1920, 1080);
-  for (OutputFormat format : AllFormats) {
+  for (const output::TFormatRow& row : output::OutputFormats) {
+    const OutputFormat format = row.format;
     SCOPED_TRACE(output::FormatExtension(format));
     testsupport::FaultStream file;
     TBufferedWriteStream stream(file);
@@ -79,7 +79,8 @@ TEST(WritePath, AFullHdPictureReachesTheFileInAFewDozenWrites) {
 TEST(ReplaceFile, AFailedSaveLeavesOutAsItWasAndNoTemporaryFile) {
   auto picture = testsupport::NewPatternBitmap(120, 90, pf24bit, 3);
   const std::vector<std::uint8_t> oldContent = {'o', 'l', 'd'};
-  for (OutputFormat format : AllFormats) {
+  for (const output::TFormatRow& row : output::OutputFormats) {
+    const OutputFormat format = row.format;
     testsupport::FaultStream whole;
     output::SaveBitmapToStream(*picture, format, whole);
     const auto size = static_cast<std::size_t>(whole.Size());

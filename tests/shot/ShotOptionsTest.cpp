@@ -49,6 +49,14 @@ TEST(ShotOptions, EveryChoiceInBothSpellings) {
   EXPECT_EQ(Parse({"--version"}).action, TShotOptions::Action::Version);
 }
 
+TEST(ShotOptions, HelpListsTheFormatsWithTheDefaultMarked) {
+  const std::string usage = shot::ShotUsage();
+  EXPECT_TRUE(usage.starts_with("usage: vantora-shot [--area window|client|desktop] [--format bmp|png|gif|jpg] "
+                                "[--folder DIR] [--beep]\n"))
+      << usage;
+  EXPECT_NE(usage.find("\n  --format  bmp (default), png, gif or jpg\n  --folder  "), std::string::npos) << usage;
+}
+
 TEST(ShotOptions, FolderIsTheFolderMethodWithItsFinalSlash) {
   for (const auto& [given, dir] : {std::pair<std::string, std::string>{"/tmp/shots", "/tmp/shots/"},
                                    {"/tmp/shots/", "/tmp/shots/"},

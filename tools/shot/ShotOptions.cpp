@@ -1,21 +1,10 @@
 #include "tools/shot/ShotOptions.h"
 
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 namespace shot {
-
-const char ShotUsage[] =
-    "usage: vantora-shot [--area window|client|desktop] [--format bmp|png|gif|jpg] [--folder DIR] [--beep]\n"
-    "       vantora-shot --help | --version\n"
-    "Takes one capture of the X display and saves it as the hotkey of vantora does; prints\n"
-    "the path of the file written.\n"
-    "  --area    window: the active window with its frame (default); client: without it;\n"
-    "            desktop: the whole desktop\n"
-    "  --format  bmp (default), png, gif or jpg\n"
-    "  --folder  save into DIR as 1-.png, 2-.png, ...; without it the file goes to the\n"
-    "            desktop folder, named after the window's title (1-Title.png)\n"
-    "  --beep    ring the bell first, as the hotkey does\n";
 
 namespace {
 
@@ -29,10 +18,39 @@ T Choice(const std::string& option, const std::string& value, const std::pair<co
 
 constexpr std::pair<const char*, app::CaptureArea> Areas[] = {
     {"window", app::caActiveWindow}, {"client", app::caActiveClient}, {"desktop", app::caDesktop}};
-constexpr std::pair<const char*, app::OutputFormat> Formats[] = {
-    {"bmp", app::ofBMP}, {"png", app::ofPNG}, {"gif", app::ofGIF}, {"jpg", app::ofJPEG}};
+// The format table's command-line names, "bmp, png, gif or jpg" (marked: " (default)"
+// after that one's name), or joined by "|".
+std::string FormatNames(std::optional<app::OutputFormat> marked = std::nullopt) {
+  std::string names;
+  const std::size_t count = std::size(output::OutputFormats);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i != 0) names += i + 1 == count ? " or " : ", ";
+    names += output::OutputFormats[i].name;
+    if (marked == output::OutputFormats[i].format) names += " (default)";
+  }
+  return names;
+}
+std::string FormatChoices() {
+  std::string names;
+  for (const output::TFormatRow& row : output::OutputFormats) names += (names.empty() ? "" : "|") + std::string(row.name);
+  return names;
+}
 
 }  // namespace
+
+std::string ShotUsage() {
+  return "usage: vantora-shot [--area window|client|desktop] [--format " + FormatChoices() +
+         "] [--folder DIR] [--beep]\n"
+         "       vantora-shot --help | --version\n"
+         "Takes one capture of the X display and saves it as the hotkey of vantora does; prints\n"
+         "the path of the file written.\n"
+         "  --area    window: the active window with its frame (default); client: without it;\n"
+         "            desktop: the whole desktop\n"
+         "  --format  " + FormatNames(TShotOptions().format) + "\n"
+         "  --folder  save into DIR as 1-.png, 2-.png, ...; without it the file goes to the\n"
+         "            desktop folder, named after the window's title (1-Title.png)\n"
+         "  --beep    ring the bell first, as the hotkey does\n";
+}
 
 TShotOptions ParseShotOptions(std::span<const std::string> args) {
   TShotOptions options;
@@ -53,7 +71,9 @@ TShotOptions ParseShotOptions(std::span<const std::string> args) {
     if (option == "--area") {
       options.area = Choice(option, *value, Areas, "window, client or desktop");
     } else if (option == "--format") {
-      options.format = Choice(option, *value, Formats, "bmp, png, gif or jpg");
+      const std::optional<app::OutputFormat> format = output::FormatFromName(*value);
+      if (!format) throw EShotUsage("vantora-shot: --format takes " + FormatNames() + ", not \"" + *value + "\"");
+      options.format = *format;
     } else if (option == "--folder") {
       if (value->empty()) throw EShotUsage("vantora-shot: --folder needs a folder");
       options.folder = *value;

@@ -29,6 +29,6 @@ struct TShotOptions {
 TShotOptions ParseShotOptions(std::span<const std::string> args);
 
 // The --help text.
-extern const char ShotUsage[];
+std::string ShotUsage();
 
 }  // namespace shot

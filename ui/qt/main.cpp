@@ -8,10 +8,10 @@
 #include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
 #include "platform/null/NullDesktop.h"
-#include "platform/x11/QtX11Desktop.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtShell.h"
+#include "ui/qt/QtX11Desktop.h"
 #include "ui/qt/WaylandNotice.h"
 
 int main(int argc, char** argv) {
@@ -27,12 +27,12 @@ int main(int argc, char** argv) {
   // Qt's own X connection, so grabbed keys arrive with Qt's events. Under a platform
   // without X (offscreen) the program still runs, with no hotkey and nothing to capture.
   // Hotkey presses are queued to the window, which runs WMHotKey from its event loop.
-  std::unique_ptr<x11::QtX11Desktop> x11Desktop;
+  std::unique_ptr<ui::QtX11Desktop> x11Desktop;
   nullplatform::NullDesktop nullDesktop;
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
   if (x11App != nullptr && x11App->connection() != nullptr)
-    x11Desktop = std::make_unique<x11::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
-                                                     [&](int id) { window.PostHotKey(id); });
+    x11Desktop = std::make_unique<ui::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
+                                                    [&](int id) { window.PostHotKey(id); });
   app::IDesktop& desktop = x11Desktop ? x11Desktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop);
 
   // The hotkey field shows whether the server took the combination.

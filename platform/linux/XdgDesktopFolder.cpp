@@ -1,9 +1,9 @@
-#include "tools/shot/XdgDesktopFolder.h"
+#include "platform/linux/XdgDesktopFolder.h"
 
 #include <fstream>
 #include <optional>
 
-namespace shot {
+namespace linuxshell {
 namespace {
 
 // The value of XDG_DESKTOP_DIR="..." in the file, "$HOME" expanded; nullopt when the file
@@ -34,4 +34,4 @@ std::string XdgDesktopFolder(const char* home, const char* configHome) {
   return desktop;
 }
 
-}  // namespace shot
+}  // namespace linuxshell

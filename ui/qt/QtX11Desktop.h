@@ -1,5 +1,5 @@
 #pragma once
-// The X11 desktop inside a Qt program. The hotkey's key presses arrive as X events on
+// The X11 desktop inside the Qt program. The hotkey's key presses arrive as X events on
 // the connection Qt already holds; a native event filter on the application picks them
 // out and hands them on as hotkey messages. This header names no X11 type beyond the
 // connection's opaque struct, so the Qt side includes no X11 or xcb header.
@@ -11,8 +11,10 @@
 struct xcb_connection_t;
 
 namespace x11 {
-
 class X11Desktop;
+}  // namespace ui
+
+namespace ui {
 
 class QtX11Desktop {
  public:
@@ -28,8 +30,8 @@ class QtX11Desktop {
 
  private:
   class HotkeyEventFilter;
-  std::unique_ptr<X11Desktop> desktop_;
+  std::unique_ptr<x11::X11Desktop> desktop_;
   std::unique_ptr<HotkeyEventFilter> filter_;
 };
 
-}  // namespace x11
+}  // namespace ui

@@ -1,11 +1,13 @@
-// The desktop folder without a toolkit: the user's directories file, else ~/Desktop.
+// The Linux shell pieces: the desktop folder without a toolkit (the user's directories
+// file, else ~/Desktop) and the screen DISPLAY names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "tests/support/TempDir.h"
-#include "tools/shot/XdgDesktopFolder.h"
+#include "platform/linux/LinuxShell.h"
+#include "platform/linux/XdgDesktopFolder.h"
 
 namespace {
 
@@ -31,17 +33,24 @@ TEST(XdgDesktopFolder, UserDirsFileElseDesktopInTheHomeFolder) {
     }
     std::string expected = c.expected;
     if (expected.starts_with("HOME")) expected = home.Path() + expected.substr(4);
-    EXPECT_EQ(shot::XdgDesktopFolder(home.Path().c_str(), nullptr), expected) << (c.userDirs ? c.userDirs : "-");
+    EXPECT_EQ(linuxshell::XdgDesktopFolder(home.Path().c_str(), nullptr), expected) << (c.userDirs ? c.userDirs : "-");
   }
 }
 
 TEST(XdgDesktopFolder, ConfigFolderFromTheEnvironmentAndNoHome) {
   testsupport::TempDir home, config;
   std::ofstream(config.Path() + "/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n";
-  EXPECT_EQ(shot::XdgDesktopFolder(home.Path().c_str(), config.Path().c_str()), home.Path() + "/Schreibtisch");
-  EXPECT_EQ(shot::XdgDesktopFolder((home.Path() + "/").c_str(), ""), home.Path() + "/Desktop");
-  EXPECT_EQ(shot::XdgDesktopFolder(nullptr, nullptr), "");
-  EXPECT_EQ(shot::XdgDesktopFolder("", nullptr), "");
+  EXPECT_EQ(linuxshell::XdgDesktopFolder(home.Path().c_str(), config.Path().c_str()), home.Path() + "/Schreibtisch");
+  EXPECT_EQ(linuxshell::XdgDesktopFolder((home.Path() + "/").c_str(), ""), home.Path() + "/Desktop");
+  EXPECT_EQ(linuxshell::XdgDesktopFolder(nullptr, nullptr), "");
+  EXPECT_EQ(linuxshell::XdgDesktopFolder("", nullptr), "");
+}
+
+TEST(ScreenNumberOfDisplay, TheNumberAfterTheDotOfTheDisplay) {
+  const std::pair<const char*, int> cases[] = {{":0", 0},       {":0.1", 1},  {"host:10.2", 2}, {"[::1]:0.3", 3},
+                                               {"/tmp/x.0", 0}, {"", 0},      {nullptr, 0}};
+  for (const auto& [display, screen] : cases)
+    EXPECT_EQ(linuxshell::ScreenNumberOfDisplay(display), screen) << (display ? display : "null");
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
-#include "tools/shot/CommandLineShell.h"
+#include "platform/linux/LinuxShell.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "tools/shot/XdgDesktopFolder.h"
+#include "platform/linux/XdgDesktopFolder.h"
 
-namespace shot {
+namespace linuxshell {
 
-std::string CommandLineShell::SpecialFolderPath(int csidl) {
+std::string TLinuxShell::SpecialFolderPath(int csidl) {
   if (csidl != app::CSIDL_DESKTOPDIRECTORY) return {};
   const std::string desktop = XdgDesktopFolder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
   if (desktop.empty()) return {};
@@ -17,10 +18,17 @@ std::string CommandLineShell::SpecialFolderPath(int csidl) {
   return desktop;
 }
 
-std::string CommandLineShell::ProgramFileName() {
+std::string TLinuxShell::ProgramFileName() {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : exe.string();
 }
 
-}  // namespace shot
+int ScreenNumberOfDisplay(const char* display) {
+  if (display == nullptr) return 0;
+  const char* colon = std::strrchr(display, ':');
+  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+  return dot ? std::atoi(dot + 1) : 0;
+}
+
+}  // namespace linuxshell

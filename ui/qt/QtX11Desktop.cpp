@@ -1,33 +1,20 @@
-#include "platform/x11/QtX11Desktop.h"
+#include "ui/qt/QtX11Desktop.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-
+#include "platform/linux/LinuxShell.h"
 #include "platform/x11/X11Desktop.h"
 
-namespace x11 {
-namespace {
-
-// The screen number DISPLAY names (":0.1" is screen 1); 0 when it names none.
-int ScreenNumberOfDisplay(const char* display) {
-  if (display == nullptr) return 0;
-  const char* colon = std::strrchr(display, ':');
-  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
-  return dot ? std::atoi(dot + 1) : 0;
-}
-
-}  // namespace
+namespace ui {
 
 // Watches Qt's X events for presses of the grabbed hotkey. A press is only queued here:
 // the capture runs later from the event loop, never inside the filter.
 class QtX11Desktop::HotkeyEventFilter : public QAbstractNativeEventFilter {
  public:
-  HotkeyEventFilter(const X11Desktop& desktop, std::function<void(int)> postHotKey)
+  HotkeyEventFilter(const x11::X11Desktop& desktop, std::function<void(int)> postHotKey)
       : desktop_(desktop), postHotKey_(std::move(postHotKey)) {}
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -44,12 +31,12 @@ class QtX11Desktop::HotkeyEventFilter : public QAbstractNativeEventFilter {
   }
 
  private:
-  const X11Desktop& desktop_;
+  const x11::X11Desktop& desktop_;
   std::function<void(int)> postHotKey_;
 };
 
 QtX11Desktop::QtX11Desktop(xcb_connection_t* connection, const char* display, std::function<void(int)> postHotKey)
-    : desktop_(std::make_unique<X11Desktop>(connection, ScreenNumberOfDisplay(display))),
+    : desktop_(std::make_unique<x11::X11Desktop>(connection, linuxshell::ScreenNumberOfDisplay(display))),
       filter_(std::make_unique<HotkeyEventFilter>(*desktop_, std::move(postHotKey))) {
   QCoreApplication::instance()->installNativeEventFilter(filter_.get());
 }
@@ -61,4 +48,4 @@ QtX11Desktop::~QtX11Desktop() {
 
 app::IDesktop& QtX11Desktop::Desktop() { return *desktop_; }
 
-}  // namespace x11
+}  // namespace ui

@@ -3,10 +3,10 @@
 // from user-dirs.dirs in the configuration folder, else "Desktop" in the home folder.
 #include <string>
 
-namespace shot {
+namespace linuxshell {
 
 // home: $HOME; configHome: $XDG_CONFIG_HOME (null or empty: home + "/.config").
 // The folder without a final "/"; empty when there is no home.
 std::string XdgDesktopFolder(const char* home, const char* configHome);
 
-}  // namespace shot
+}  // namespace linuxshell

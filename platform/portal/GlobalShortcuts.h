@@ -1,0 +1,72 @@
+#pragma once
+// The hotkey through the portal's GlobalShortcuts: a session holding one shortcut, bound
+// with the window's combination as the preferred trigger. The desktop decides the final
+// key and may report it only later (after the user confirms it in its settings); every
+// answer is passed on as it comes. Nothing here blocks: the calls are sent and their
+// answers arrive through the bus's dispatch, which the caller drives (PortalBusPump).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/portal/PortalBus.h"
+#include "platform/portal/PortalRequest.h"
+
+namespace portal {
+
+// What the desktop made of a binding: bound (with the key it reports, which may be empty
+// while it has not decided) or refused.
+struct TShortcutOutcome {
+  bool bound = false;
+  std::string trigger;  // the desktop's own description of the key, when bound
+};
+
+class GlobalShortcuts {
+ public:
+  // activated runs for each press of the bound shortcut; outcome for each answer about the
+  // binding (after Bind, and again when the desktop changes the key).
+  GlobalShortcuts(sd_bus* bus, std::function<void()> activated, std::function<void(const TShortcutOutcome&)> outcome);
+  ~GlobalShortcuts();
+  GlobalShortcuts(const GlobalShortcuts&) = delete;
+  GlobalShortcuts& operator=(const GlobalShortcuts&) = delete;
+
+  // Whether the running portal offers global shortcuts at all.
+  static bool Offered(sd_bus* bus);
+
+  // Replaces any earlier binding: closes its session, then creates a session and binds the
+  // shortcut with this preferred trigger (empty: the desktop chooses). A call that cannot
+  // be sent is reported as refused.
+  void Bind(const std::string& preferredTrigger);
+  // Closes the session: the shortcut no longer fires.
+  void Unbind();
+
+  // The identifier of the one shortcut in the session.
+  static constexpr const char* ShortcutId = "capture";
+
+ private:
+  // Sends a call without waiting; its reply arrives through the dispatch.
+  int Send(sd_bus_message* call);
+  static int OnCallReply(sd_bus_message* reply, void* self, sd_bus_error*);
+  static int OnActivated(sd_bus_message* message, void* self, sd_bus_error*);
+  static int OnShortcutsChanged(sd_bus_message* message, void* self, sd_bus_error*);
+  void SessionCreated(std::uint64_t generation, std::uint32_t response, sd_bus_message* results);
+  void ShortcutsBound(std::uint64_t generation, std::uint32_t response, sd_bus_message* results);
+  // Reads an a(sa{sv}) list of shortcuts and reports the trigger of ours.
+  void ReportShortcuts(sd_bus_message* shortcuts);
+  void Refuse();
+
+  sd_bus* bus_;
+  std::function<void()> activated_;
+  std::function<void(const TShortcutOutcome&)> outcome_;
+  std::string preferredTrigger_;
+  std::string session_;
+  // Answers of an older Bind are ignored: each Bind starts a new generation.
+  std::uint64_t generation_ = 0;
+  std::unique_ptr<PortalRequest> request_;
+  SlotPtr replySlot_;
+  std::uint64_t replyGeneration_ = 0;
+  SlotPtr activatedSlot_;
+  SlotPtr changedSlot_;
+};
+
+}  // namespace portal

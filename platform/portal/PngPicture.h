@@ -1,0 +1,15 @@
+#pragma once
+// The picture file a portal hands back, read into a screen-like bitmap.
+#include <memory>
+#include <string>
+
+#include "gfx/Bitmap.h"
+
+namespace portal {
+
+// Reads the PNG file into a pf32bit bitmap (blue, green, red, alpha in each pixel, as a
+// screen capture gives). A file that is not a whole PNG picture raises
+// app::EScreenReadError (ScreenReadFailedText): the press saves nothing.
+std::unique_ptr<gfx::TBitmap> ReadPngPicture(const std::string& path);
+
+}  // namespace portal

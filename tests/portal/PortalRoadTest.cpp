@@ -1,0 +1,130 @@
+// The portal road against the real portal frontend, with our fake backend behind it:
+// captures through Screenshot and the hotkey through GlobalShortcuts, as a program on the
+// desktop sees them.
+#include <gtest/gtest.h>
+
+#include "app/ports/ScreenReadError.h"
+#include "output/SaveBitmap.h"
+#include "platform/portal/GlobalShortcuts.h"
+#include "platform/portal/PortalCapture.h"
+#include "platform/portal/PortalTexts.h"
+#include "tests/portal/PortalSession.h"
+#include "tests/support/Decoders.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using portaltest::PortalSession;
+using portaltest::PortalSessionOptions;
+
+class PortalRoad : public ::testing::Test {
+ protected:
+  void Start(const PortalSessionOptions& options = {}) {
+    auto picture = testsupport::NewPatternBitmap(64, 48, gfx::pf24bit, 3);
+    output::SaveBitmap(*picture, picturePath_);
+    session_ = std::make_unique<PortalSession>(picturePath_, options);
+    bus_ = session_->Connect();
+    ASSERT_NE(bus_, nullptr);
+  }
+
+  // The text of the screen read error the capture raises, or "" when it raises none.
+  std::string CaptureError(app::TSurface surface) {
+    try {
+      portal::PortalCapture(bus_.get(), std::chrono::seconds(20)).Capture(surface);
+    } catch (const app::EScreenReadError& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  testsupport::TempDir dir_;
+  std::string picturePath_ = dir_.File("desktop.png");
+  std::unique_ptr<PortalSession> session_;
+  portal::BusPtr bus_;
+};
+
+TEST_F(PortalRoad, TheWholeDesktopIsThePortalsPictureAndItsFileIsRemoved) {
+  Start();
+  const auto bitmap = portal::PortalCapture(bus_.get(), std::chrono::seconds(20)).Capture(app::TSurface::Desktop);
+  const testsupport::RGBImage expected = testsupport::DecodePNG(testsupport::ReadFile(picturePath_));
+  const testsupport::RGBImage actual = testsupport::ToRGB(*bitmap);
+  EXPECT_EQ(actual.width, 64);
+  EXPECT_EQ(actual.height, 48);
+  EXPECT_EQ(actual.pixels, expected.pixels);
+  EXPECT_EQ(session_->BackendStatus().shots, 1u);
+  EXPECT_EQ(session_->BackendStatus().dialogs, 0u) << "the stored permission was not used";
+  EXPECT_TRUE(portaltest::FilesIn(session_->ShotsDir()).empty()) << "the portal's copy is left behind";
+}
+
+TEST_F(PortalRoad, AWindowRequestEndsInItsMessageWithoutAnyScreenshotAndTheNextPressWorks) {
+  Start();
+  // This portal offers no active-window target: never a desktop picture instead.
+  EXPECT_EQ(CaptureError(app::TSurface::Window), portal::ActiveWindowUnavailableText);
+  EXPECT_EQ(CaptureError(app::TSurface::Client), portal::ClientAreaUnavailableText);
+  EXPECT_EQ(session_->BackendStatus().shots, 0u);
+  EXPECT_EQ(CaptureError(app::TSurface::Desktop), "");
+}
+
+TEST_F(PortalRoad, ARefusedScreenshotSaysSoAndLeavesNoFile) {
+  Start({.refuseScreenshots = true});
+  EXPECT_EQ(CaptureError(app::TSurface::Desktop), portal::ScreenshotRefusedText);
+  EXPECT_TRUE(portaltest::FilesIn(session_->ShotsDir()).empty());
+}
+
+class PortalShortcuts : public PortalRoad {
+ protected:
+  void Bind(const std::string& trigger) {
+    outcomes_.clear();
+    shortcuts_->Bind(trigger);
+    ASSERT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return !outcomes_.empty(); })) << "no answer";
+  }
+  void MakeShortcuts() {
+    shortcuts_ = std::make_unique<portal::GlobalShortcuts>(
+        bus_.get(), [&] { ++presses_; }, [&](const portal::TShortcutOutcome& o) { outcomes_.push_back(o); });
+  }
+
+  std::unique_ptr<portal::GlobalShortcuts> shortcuts_;
+  std::vector<portal::TShortcutOutcome> outcomes_;
+  int presses_ = 0;
+};
+
+TEST_F(PortalShortcuts, BoundWithTheWindowsTriggerThenPressedThenRekeyedByTheDesktop) {
+  Start();
+  ASSERT_TRUE(portal::GlobalShortcuts::Offered(bus_.get()));
+  MakeShortcuts();
+  Bind("CTRL+SHIFT+w");
+  ASSERT_TRUE(outcomes_.back().bound);
+  EXPECT_EQ(outcomes_.back().trigger, "CTRL+SHIFT+w");
+  EXPECT_EQ(session_->BackendStatus().preferredTrigger, "CTRL+SHIFT+w");
+
+  session_->Press();
+  EXPECT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return presses_ == 1; }));
+
+  // The key the desktop settles on later (the user changed it in its settings).
+  outcomes_.clear();
+  session_->ChangeTrigger("Ctrl+Alt+P");
+  ASSERT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return !outcomes_.empty(); }));
+  EXPECT_TRUE(outcomes_.back().bound);
+  EXPECT_EQ(outcomes_.back().trigger, "Ctrl+Alt+P");
+
+  // A new combination replaces the binding: one new session, presses reach it.
+  Bind("ALT+Print");
+  EXPECT_EQ(session_->BackendStatus().bindings, 2u);
+  session_->Press();
+  EXPECT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return presses_ == 2; }));
+
+  // Unbound: a press of the old session is not ours any more.
+  shortcuts_->Unbind();
+  session_->Press();
+  portaltest::PumpUntil(bus_.get(), [] { return false; }, 500);
+  EXPECT_EQ(presses_, 2);
+}
+
+TEST_F(PortalShortcuts, ARefusedBindingIsReportedAsRefused) {
+  Start({.refuseBindings = true});
+  MakeShortcuts();
+  Bind("CTRL+SHIFT+w");
+  EXPECT_FALSE(outcomes_.back().bound);
+}
+
+}  // namespace

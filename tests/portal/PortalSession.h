@@ -1,0 +1,61 @@
+#pragma once
+// A private session bus with the real portal frontend on it, whose GlobalShortcuts and
+// Screenshot are served by our fake backend (fake-portal-backend), chosen explicitly
+// through the portal folder and the current desktop's name. The test process talks to
+// it like any program on the desktop.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/portal/PortalBus.h"
+#include "tests/platform/XServer.h"
+#include "tests/support/TempDir.h"
+
+namespace portaltest {
+
+struct PortalSessionOptions {
+  bool refuseBindings = false;
+  bool refuseScreenshots = false;
+  bool frontend = true;  // false: the bus alone, no portal on it
+};
+
+class PortalSession {
+ public:
+  // picture: the PNG file the fake Screenshot hands out copies of.
+  PortalSession(const std::string& picture, const PortalSessionOptions& options);
+  ~PortalSession();
+
+  // Sets DBUS_SESSION_BUS_ADDRESS for this process and opens a connection of its own.
+  portal::BusPtr Connect() const;
+  // Presses the bound shortcut (the backend's Activated), and changes its key as the
+  // desktop's settings would (ShortcutsChanged).
+  void Press() const;
+  void ChangeTrigger(const std::string& trigger) const;
+  struct Status {
+    unsigned bindings = 0;
+    std::string preferredTrigger;
+    unsigned shots = 0;
+    unsigned dialogs = 0;  // access dialogs asked for (none, with the stored permission)
+  };
+  Status BackendStatus() const;
+  // Where the fake Screenshot puts its copies (a folder with a Japanese name).
+  std::string ShotsDir() const;
+
+ private:
+  void Call(const char* method, const char* types, ...) const;
+
+  testsupport::TempDir dir_;
+  std::string address_;
+  std::unique_ptr<xtest::Process> bus_;
+  std::unique_ptr<xtest::Process> backend_;
+  std::unique_ptr<xtest::Process> frontend_;
+  portal::BusPtr control_;
+};
+
+// Dispatches the connection until the condition holds or the timeout passes.
+bool PumpUntil(sd_bus* bus, const std::function<bool()>& condition, int timeoutMs = 20'000);
+
+// The files in a folder (names only).
+std::vector<std::string> FilesIn(const std::string& dir);
+
+}  // namespace portaltest

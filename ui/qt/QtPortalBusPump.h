@@ -1,0 +1,32 @@
+#pragma once
+// Dispatches the session bus from Qt's event loop: a socket notifier on the bus's file
+// descriptor and a timer for its next timeout, so portal answers and shortcut presses
+// arrive without the window ever waiting on the bus.
+#include <QObject>
+
+#include "platform/portal/PortalBus.h"
+
+class QSocketNotifier;
+class QTimer;
+
+namespace ui {
+
+class QtPortalBusPump : public QObject {
+ public:
+  explicit QtPortalBusPump(sd_bus* bus, QObject* parent = nullptr);
+
+  // Dispatches soon from the event loop: after a call that used the bus directly, messages
+  // may wait in its queue with nothing left to read on the socket.
+  void Schedule();
+
+ private:
+  void Dispatch();
+  void Rearm();
+
+  sd_bus* bus_;
+  QSocketNotifier* readable_;
+  QSocketNotifier* writable_;
+  QTimer* timer_;
+};
+
+}  // namespace ui
