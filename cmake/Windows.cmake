@@ -80,9 +80,11 @@ endfunction()
 # 64-bit prefix. Where the loader cannot start (a kernel that runs no 32-bit code) the
 # suites are only built, and one skipped test says why.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  find_program(VANTORA_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  find_program(VANTORA_WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  set(VANTORA_WINE ${VANTORA_WINE64_LOADER})
 else()
-  find_program(VANTORA_WINE NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_program(VANTORA_WINE32_LOADER NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  set(VANTORA_WINE ${VANTORA_WINE32_LOADER})
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/WineCheck.cmake)
 vantora_wine_check("${VANTORA_WINE}" VANTORA_WINE_UNUSABLE)

@@ -198,7 +198,35 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   ASSERT_TRUE(xtest::WaitFor([&] { return !shell("xdotool search --name '^Vantora$'").empty(); }, 120s))
       << "the window did not open";
   const std::string probe = WINE " " WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe";
-  EXPECT_EQ(Lines(shell(probe + " icon")), (std::vector<std::string>{"icon 32 32", "smallicon 16 16", "default 0"}));
+  // The window's icons as the X server has them from Wine (_NET_WM_ICON: width, height and
+  // ARGB rows, the big icon then the small one): the 32 and 16 px drawings of our icon.
+  std::vector<std::uint32_t> icons;
+  {
+    const std::string id = Lines(shell("xdotool search --name '^Vantora$'")).at(0);
+    std::string values = shell("xprop -notype -id " + id + " 32c _NET_WM_ICON");
+    std::replace(values.begin(), values.end(), ',', ' ');
+    std::istringstream in(values.substr(values.find('=') + 1));
+    for (std::uint32_t value; in >> value;) icons.push_back(value);
+  }
+  std::size_t at = 0;
+  for (int size : {32, 16}) {
+    SCOPED_TRACE("icon of " + std::to_string(size) + " px");
+    const testsupport::RGBImage drawn =
+        testsupport::DecodePNG(testsupport::ReadFile(WINDOWS_BUILD "/icon/vantora-" + std::to_string(size) + ".png"));
+    ASSERT_EQ(drawn.channels, 4);
+    ASSERT_GE(icons.size(), at + 2 + std::size_t(size) * size);
+    ASSERT_EQ(icons[at], std::uint32_t(size));
+    ASSERT_EQ(icons[at + 1], std::uint32_t(size));
+    int wrong = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint8_t* p = drawn.At(x, y);
+        const std::uint32_t argb = std::uint32_t(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+        wrong += icons[at + 2 + std::size_t(y) * size + x] != argb;
+      }
+    EXPECT_EQ(wrong, 0);
+    at += 2 + std::size_t(size) * size;
+  }
   shell("xdotool search --name '^Vantora$' windowactivate --sync");
   shell("xdotool key alt+s");
   ASSERT_TRUE(xtest::WaitFor([&] { return shell(probe + " window").find("iconic 1") != std::string::npos; }, 60s))

@@ -10,8 +10,6 @@
 //   cancel            presses Cancel on the dialog
 //   count             the number of main windows (instances of the program)
 //   close             closes the main window
-//   icon              the window class's icon and small icon: sizes, and whether the icon is
-//                     the system's default application icon
 //   loadlibrary NAME  LoadLibraryW(NAME) as a program without a restricted search would
 //   screen            the virtual screen (left top right bottom) and the number of monitors
 //   hotkey            posts the hotkey's message (identifier 123) to the main window
@@ -190,28 +188,6 @@ int ShowDialogText() {
   return 1;
 }
 
-// "NAME WIDTH HEIGHT" of an icon, "NAME none" without one.
-void PrintIconSize(const char* name, HICON icon) {
-  ICONINFO info{};
-  BITMAP bitmap{};
-  if (icon == nullptr || !GetIconInfo(icon, &info)) {
-    Print(std::string(name) + " none");
-    return;
-  }
-  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
-  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
-  Print(std::string(name) + " " + std::to_string(bitmap.bmWidth) + " " + std::to_string(bitmap.bmHeight));
-}
-
-int ShowClassIcons(HWND main) {
-  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(main, GCLP_HICON));
-  PrintIconSize("icon", icon);
-  PrintIconSize("smallicon", reinterpret_cast<HICON>(GetClassLongPtrW(main, GCLP_HICONSM)));
-  Print(std::string("default ") + (icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION)) ? "1" : "0"));
-  return 0;
-}
-
 }  // namespace
 
 int main() {
@@ -243,7 +219,6 @@ int main() {
   if (main == nullptr) return 1;
   if (command == L"window") return ShowWindowInfo(main);
   if (command == L"close") return PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
-  if (command == L"icon") return ShowClassIcons(main);
   if (command == L"hotkey") return PostMessageW(main, WM_HOTKEY, 123, 0) ? 0 : 1;
   if (argc < 3) return 2;
   HWND control = Control(main, _wtoi(argv[2]));
