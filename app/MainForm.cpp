@@ -90,7 +90,7 @@ void TfrmMain::CaptureAndSave() {
 }
 
 TCapture TfrmMain::CaptureScreen() {
-  TCapture capture{std::make_unique<gfx::TBitmap>(), std::string()};
+  TCapture capture;
   const CaptureArea area = view_.radioArea();
 
   WindowHandle target = NoWindow;
@@ -102,15 +102,9 @@ TCapture TfrmMain::CaptureScreen() {
     if (target == NoWindow) target = desktop_.GetDesktopWindow();
   }
 
-  // One answer sizes the bitmap and drives the copy.
-  const TCaptureRegion region = desktop_.CaptureRegion(target, SurfaceOf(area));
-  gfx::TBitmap& bitmap = *capture.bitmap;
-  bitmap.SetPixelFormat(desktop_.ScreenPixelFormat());
-  bitmap.SetWidth(region.Width());
-  bitmap.SetHeight(region.Height());
-  desktop_.CopyToBitmap(region, bitmap);
-
-  if (area != caDesktop) capture.title = CaptureTitle(desktop_.GetWindowText(target), codePage_, TitleBufferBytes - 1);
+  TSurfaceCapture surface = desktop_.CaptureSurface(target, SurfaceOf(area));
+  capture.bitmap = surface.bitmap ? std::move(surface.bitmap) : std::make_unique<gfx::TBitmap>();
+  if (area != caDesktop) capture.title = CaptureTitle(surface.title, codePage_, TitleBufferBytes - 1);
   if (capture.title.empty()) capture.title = DesktopName(codePage_);
   return capture;
 }

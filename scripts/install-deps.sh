@@ -34,6 +34,7 @@ TEST_PACKAGES=(
   locales
   # the portal road: the real portal frontend (with a fake backend of ours), and GNOME
   xdg-desktop-portal dbus-daemon
+  gnome-shell xdg-desktop-portal-gnome xdg-desktop-portal-gtk libglib2.0-bin dbus-bin
 )
 
 # windows: the cross-build (make windows) and its tests under Wine, part of make test.

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "platform/linux/LinuxShell.h"
+#include "platform/portal/PortalDesktop.h"
 #include "platform/x11/DisplayConnection.h"
 #include "platform/x11/X11Desktop.h"
 #include "tools/shot/CommandLineShell.h"
@@ -20,6 +23,20 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   return 1;
+}
+
+bool WaylandSession() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* type = std::getenv("XDG_SESSION_TYPE");
+  return (display != nullptr && *display != '\0') || (type != nullptr && std::string_view(type) == "wayland");
+}
+
+// The portal desktop, or null where the session bus has no screenshot portal. The
+// command line binds no hotkey: no press and no answer about one ever comes.
+std::unique_ptr<app::IDesktop> ProbePortal() {
+  portal::BusPtr bus = portal::OpenSessionBus();
+  if (!bus || !portal::PortalDesktop::Available(bus.get())) return nullptr;
+  return std::make_unique<portal::PortalDesktop>(std::move(bus), nullptr, nullptr);
 }
 
 }  // namespace
@@ -41,8 +58,16 @@ int main(int argc, char** argv) {
   }
 
   try {
-    x11::DisplayConnection display;
-    x11::X11Desktop desktop(display.Connection(), linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
+    // A Wayland session's own road where it has one; else the X display (XWayland too).
+    std::unique_ptr<app::IDesktop> chosen;
+    std::unique_ptr<x11::DisplayConnection> display;
+    if (WaylandSession()) chosen = ProbePortal();
+    if (!chosen) {
+      display = std::make_unique<x11::DisplayConnection>();
+      chosen = std::make_unique<x11::X11Desktop>(display->Connection(),
+                                                 linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
+    }
+    app::IDesktop& desktop = *chosen;
     shot::CommandLineView view(options);
     shot::CommandLineShell shell;
     app::TfrmMain form(view, desktop, shell);

@@ -1,12 +1,13 @@
 #pragma once
 // What the capture logic needs of the desktop: one global hotkey, the windows to
-// capture, their regions, pixels and titles, and the beep.
-// platform/x11 implements it on an X server, platform/win32 through user32 and gdi32;
-// tests use a fake.
+// capture, one capture of a surface (its pixels and the window's title), and the beep.
+// platform/x11 implements it on an X server, platform/win32 through user32 and gdi32,
+// platform/wayland through a Wayland compositor's own roads; tests use a fake.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "gfx/Bitmap.h"
@@ -51,6 +52,16 @@ struct TCaptureRegion {
   }
 };
 
+// One capture of a surface: its pixels and the window's title.
+struct TSurfaceCapture {
+  std::unique_ptr<gfx::TBitmap> bitmap;  // sized to the surface, at the road's pixel format
+  // The window's title in the code page of the program's titles, as the platform gives
+  // it; empty for TSurface::Desktop. It may hold zero bytes or end inside a character:
+  // the caller keeps what comes before the first zero byte and cuts it at a character
+  // boundary (CaptureTitle).
+  std::string title;
+};
+
 // The buffer a platform reads a window title into (the title keeps at most one byte less).
 inline constexpr std::size_t TitleBufferBytes = 1024;
 
@@ -69,26 +80,11 @@ class IDesktop {
   // The whole desktop.
   virtual WindowHandle GetDesktopWindow() = 0;
 
-  // Where the surface of the window lies on the screen now, asked once per capture.
-  // A window that no longer exists raises EScreenReadError (WindowVanishedText).
-  virtual TCaptureRegion CaptureRegion(WindowHandle window, TSurface surface) = 0;
-
-  // The pixel format of a bitmap compatible with the screen (pf32bit, pf16bit, pf15bit).
-  virtual gfx::TPixelFormat ScreenPixelFormat() = 0;
-  // Copies the region's pixels into the bitmap, which the caller has sized to
-  // region.Width() x region.Height() and set to ScreenPixelFormat(): the bitmap's (0, 0)
-  // is the surface's origin [Win32: BitBlt with SRCCOPY from (0, 0) of the region's
-  // device context, which is released again]. Pixels outside the screen stay black.
-  // A read that fails (a part of the screen that cannot be read, the window gone before
-  // the copy ended, no device context) raises EScreenReadError: the caller never gets a
-  // picture with parts missing.
-  virtual void CopyToBitmap(const TCaptureRegion& region, gfx::TBitmap& bitmap) = 0;
-
-  // The window's title in the code page of the program's titles, as the platform gives
-  // it; a platform that reads it into a buffer uses TitleBufferBytes [GetWindowTextA].
-  // It may hold zero bytes or end inside a character: the caller keeps what comes
-  // before the first zero byte and cuts it at a character boundary (CaptureTitle).
-  virtual std::string GetWindowText(WindowHandle window) = 0;
+  // One capture of the window's surface, asked once per capture: its pixels and, for
+  // Window and Client, the window's title. A window that no longer exists raises
+  // EScreenReadError (WindowVanishedText); a read that fails raises EScreenReadError with
+  // the text the user reads: the caller never gets a picture with parts missing.
+  virtual TSurfaceCapture CaptureSurface(WindowHandle window, TSurface surface) = 0;
 
   virtual void MessageBeep() = 0;
 };

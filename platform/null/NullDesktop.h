@@ -1,11 +1,11 @@
 #pragma once
 // A desktop with no X server behind it (Qt's offscreen platform): no hotkey is ever
 // pressed, the only window is an empty desktop, nothing is captured.
-#include "app/ports/Desktop.h"
+#include "app/ports/RegionCopyDesktop.h"
 
 namespace nullplatform {
 
-class NullDesktop : public app::IDesktop {
+class NullDesktop : public app::TRegionCopyDesktop {
  public:
   bool RegisterHotKey(int, unsigned, std::uint8_t) override { return false; }
   bool UnregisterHotKey(int) override { return false; }

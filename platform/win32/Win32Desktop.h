@@ -2,13 +2,13 @@
 // The desktop port on Windows, over user32 and gdi32: the hotkey is registered on the
 // main window (WM_HOTKEY arrives there), windows are asked and copied with GDI.
 // No <windows.h> here: its A/W macros would rename the port's GetWindowText.
-#include "app/ports/Desktop.h"
+#include "app/ports/RegionCopyDesktop.h"
 
 struct HWND__;
 
 namespace win32 {
 
-class Win32Desktop : public app::IDesktop {
+class Win32Desktop : public app::TRegionCopyDesktop {
  public:
   // mainWindow: the window the hotkey is registered on.
   explicit Win32Desktop(HWND__* mainWindow);

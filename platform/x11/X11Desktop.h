@@ -5,14 +5,14 @@
 
 #include <optional>
 
-#include "app/ports/Desktop.h"
+#include "app/ports/RegionCopyDesktop.h"
 #include "platform/x11/HotkeyGrab.h"
 #include "platform/x11/ScreenCapture.h"
 #include "platform/x11/WindowQueries.h"
 
 namespace x11 {
 
-class X11Desktop : public app::IDesktop {
+class X11Desktop : public app::TRegionCopyDesktop {
  public:
   // connection must not be null; screenNumber picks the screen whose root is "the desktop".
   // bandBytes: the size of the shared-memory band captures go through.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ports/Desktop.h"
+#include "app/ports/RegionCopyDesktop.h"
 #include "app/ports/ScreenReadError.h"
 #include "app/ports/MainWindowView.h"
 #include "app/ports/Shell.h"
@@ -16,7 +16,7 @@
 
 namespace testsupport {
 
-class FakeDesktop : public app::IDesktop {
+class FakeDesktop : public app::TRegionCopyDesktop {
  public:
   struct Registration {
     int id;

@@ -21,16 +21,9 @@ class HotkeyStateDesktop : public app::IDesktop {
   app::WindowHandle GetActiveWindow() override { return desktop_.GetActiveWindow(); }
   app::WindowHandle GetForegroundWindow() override { return desktop_.GetForegroundWindow(); }
   app::WindowHandle GetDesktopWindow() override { return desktop_.GetDesktopWindow(); }
-  app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override {
-    return desktop_.CaptureRegion(window, surface);
+  app::TSurfaceCapture CaptureSurface(app::WindowHandle window, app::TSurface surface) override {
+    return desktop_.CaptureSurface(window, surface);
   }
-
-  gfx::TPixelFormat ScreenPixelFormat() override { return desktop_.ScreenPixelFormat(); }
-  void CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) override {
-    desktop_.CopyToBitmap(region, bitmap);
-  }
-
-  std::string GetWindowText(app::WindowHandle window) override { return desktop_.GetWindowText(window); }
   void MessageBeep() override { desktop_.MessageBeep(); }
 
  private:

@@ -204,18 +204,19 @@ app::OutputFormat MainWindow::radioFormat() const {
   return static_cast<app::OutputFormat>(c_.radioFormat->ItemIndex());
 }
 
-void MainWindow::ShowHotkeyRefused(bool refused) {
+void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyState(refused, refused ? RefusedToolTip : ""); }
+
+void MainWindow::ShowHotkeyState(bool refused, const std::string& tooltip) {
   hotkeyRefused_ = refused;
   QLineEdit* field = c_.edtHot;
   if (refused) {
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, QColor(RefusedBackground));
     field->setPalette(colours);
-    field->setToolTip(Text(RefusedToolTip));
   } else {
     field->setPalette(QPalette());  // back to the window's own colours
-    field->setToolTip(QString());
   }
+  field->setToolTip(QString::fromStdString(tooltip));
 }
 
 void MainWindow::Minimize() { showMinimized(); }

@@ -63,6 +63,10 @@ class MainWindow : public QWidget, public app::IMainWindowView {
   // Marks the hotkey field while the X server refuses the combination: a red background
   // and a tooltip that says so. False clears the mark.
   void ShowHotkeyRefused(bool refused);
+  // The same with the desktop's own word on the hotkey as the tooltip (empty: none), for
+  // desktops that bind it themselves and may answer later (the key they chose, or how to
+  // bind vantora-shot where they offer no hotkeys to programs).
+  void ShowHotkeyState(bool refused, const std::string& tooltip);
   bool HotkeyRefusedShown() const { return hotkeyRefused_; }
 
   // IMainWindowView

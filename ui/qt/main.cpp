@@ -10,19 +10,24 @@
 #include "platform/null/NullDesktop.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
+#include "ui/qt/QtPortalDesktop.h"
 #include "ui/qt/QtShell.h"
 #include "ui/qt/QtX11Desktop.h"
 #include "ui/qt/WaylandNotice.h"
 
 int main(int argc, char** argv) {
-  if (auto notice = ui::WaylandNotice(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
-    std::fprintf(stderr, "%s\n", notice->c_str());
-    setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);  // an X11 program: XWayland, not Qt's Wayland
-  }
+  const auto notice = ui::WaylandNotice(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
+  // The window itself stays an X11 program (XWayland, not Qt's Wayland).
+  if (notice) setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);
   QApplication application(argc, argv);
   ui::ApplyClassicStyle();
   ui::MainWindow window;
   ui::QtShell shell(&window);
+
+  // On a Wayland session the desktop's own roads capture and bind the hotkey.
+  std::unique_ptr<ui::QtPortalDesktop> portalDesktop;
+  if (notice) portalDesktop = ui::QtPortalDesktop::Probe(window);
+  if (notice && !portalDesktop) std::fprintf(stderr, "%s\n", notice->c_str());
 
   // Qt's own X connection, so grabbed keys arrive with Qt's events. Under a platform
   // without X (offscreen) the program still runs, with no hotkey and nothing to capture.
@@ -30,13 +35,18 @@ int main(int argc, char** argv) {
   std::unique_ptr<ui::QtX11Desktop> x11Desktop;
   nullplatform::NullDesktop nullDesktop;
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
-  if (x11App != nullptr && x11App->connection() != nullptr)
+  if (!portalDesktop && x11App != nullptr && x11App->connection() != nullptr)
     x11Desktop = std::make_unique<ui::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
                                                     [&](int id) { window.PostHotKey(id); });
-  app::IDesktop& desktop = x11Desktop ? x11Desktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop);
+  app::IDesktop& desktop = portalDesktop ? portalDesktop->Desktop()
+                           : x11Desktop  ? x11Desktop->Desktop()
+                                         : static_cast<app::IDesktop&>(nullDesktop);
 
-  // The hotkey field shows whether the server took the combination.
-  ui::HotkeyStateDesktop shownDesktop(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
+  // The hotkey field shows whether the server took the combination; the portal shows the
+  // desktop's answers itself, as they come.
+  ui::HotkeyStateDesktop shownDesktop(desktop, [&](bool refused) {
+    if (!portalDesktop) window.ShowHotkeyRefused(refused);
+  });
   app::TfrmMain form(window, shownDesktop, shell);
   window.SetHandlers(app::HandlersOf(form),
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
