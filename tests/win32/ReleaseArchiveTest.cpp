@@ -200,14 +200,21 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   const std::string probe = WINE " " WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe";
   // The window's icons as the X server has them from Wine (_NET_WM_ICON: width, height and
   // ARGB rows, the big icon then the small one): the 32 and 16 px drawings of our icon.
+  // Wine sets the property once the window is up: read until it is there.
   std::vector<std::uint32_t> icons;
-  {
-    const std::string id = Lines(shell("xdotool search --name '^Vantora$'")).at(0);
-    std::string values = shell("xprop -notype -id " + id + " 32c _NET_WM_ICON");
-    std::replace(values.begin(), values.end(), ',', ' ');
-    std::istringstream in(values.substr(values.find('=') + 1));
-    for (std::uint32_t value; in >> value;) icons.push_back(value);
-  }
+  xtest::WaitFor([&] {
+    for (const std::string& id : Lines(shell("xdotool search --name '^Vantora$'"))) {
+      std::string values = shell("xprop -notype -id " + id + " 32c _NET_WM_ICON");
+      const std::size_t equals = values.find('=');
+      if (equals == std::string::npos) continue;
+      std::replace(values.begin(), values.end(), ',', ' ');
+      std::istringstream in(values.substr(equals + 1));
+      icons.clear();
+      for (std::uint32_t value; in >> value;) icons.push_back(value);
+      if (!icons.empty()) return true;
+    }
+    return false;
+  }, 30s);
   std::size_t at = 0;
   for (int size : {32, 16}) {
     SCOPED_TRACE("icon of " + std::to_string(size) + " px");
