@@ -13,7 +13,7 @@ RUN_PACKAGES=(
   fonts-ipafont-gothic
   # the icon's PNG sizes are drawn from its SVG at build time
   librsvg2-bin
-  # Wayland desktops: the portal road over sd-bus; the portal's picture files are PNG
+  # Wayland desktops: the KWin and portal roads over sd-bus; the portal's picture files are PNG
   libsystemd-dev libpng-dev
 )
 
@@ -30,6 +30,11 @@ TEST_PACKAGES=(
   libxcb-xtest0-dev
   # the Debian package: building it and checking it
   dpkg-dev fakeroot file lintian desktop-file-utils
+  # KWin headless (its decoration, so a frame differs from the client area), a session
+  # bus, and kbuildsycoca5 to register the desktop files that authorise the capture
+  kwin-wayland kwin-style-breeze dbus libkf5service-bin
+  # the native Wayland test window (libwayland-client, xdg-shell through wayland-scanner)
+  libwayland-dev wayland-protocols libwayland-bin
   # the Windows program's tests under Wine: the Japanese locale
   locales
   # the portal road: the real portal frontend (with a fake backend of ours), and GNOME

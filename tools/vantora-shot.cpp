@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "platform/kwin/KWinProbe.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/portal/PortalDesktop.h"
 #include "platform/x11/DisplayConnection.h"
@@ -61,7 +62,10 @@ int main(int argc, char** argv) {
     // A Wayland session's own road where it has one; else the X display (XWayland too).
     std::unique_ptr<app::IDesktop> chosen;
     std::unique_ptr<x11::DisplayConnection> display;
-    if (WaylandSession()) chosen = ProbePortal();
+    // KWin's screenshot service comes first: KDE runs a portal too, but only KWin gives
+    // windows and their titles.
+    if (WaylandSession()) chosen = kwin::ProbeKWin().desktop;
+    if (WaylandSession() && !chosen) chosen = ProbePortal();
     if (!chosen) {
       display = std::make_unique<x11::DisplayConnection>();
       chosen = std::make_unique<x11::X11Desktop>(display->Connection(),

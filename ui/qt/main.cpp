@@ -7,6 +7,8 @@
 
 #include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
+#include "app/ports/CombinedDesktop.h"
+#include "platform/kwin/KWinProbe.h"
 #include "platform/null/NullDesktop.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
@@ -25,9 +27,13 @@ int main(int argc, char** argv) {
   ui::QtShell shell(&window);
 
   // On a Wayland session the desktop's own roads capture and bind the hotkey.
+  // KDE Plasma: KWin's screenshot service captures (windows and titles too), the portal
+  // binds the hotkey.
   std::unique_ptr<ui::QtPortalDesktop> portalDesktop;
+  kwin::TKWinRoad kwinRoad;
   if (notice) portalDesktop = ui::QtPortalDesktop::Probe(window);
-  if (notice && !portalDesktop) std::fprintf(stderr, "%s\n", notice->c_str());
+  if (notice) kwinRoad = kwin::ProbeKWin();
+  if (notice && !portalDesktop && !kwinRoad.desktop) std::fprintf(stderr, "%s\n", notice->c_str());
 
   // Qt's own X connection, so grabbed keys arrive with Qt's events. Under a platform
   // without X (offscreen) the program still runs, with no hotkey and nothing to capture.
@@ -35,12 +41,18 @@ int main(int argc, char** argv) {
   std::unique_ptr<ui::QtX11Desktop> x11Desktop;
   nullplatform::NullDesktop nullDesktop;
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
-  if (!portalDesktop && x11App != nullptr && x11App->connection() != nullptr)
+  if (!portalDesktop && !kwinRoad.desktop && x11App != nullptr && x11App->connection() != nullptr)
     x11Desktop = std::make_unique<ui::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
                                                     [&](int id) { window.PostHotKey(id); });
-  app::IDesktop& desktop = portalDesktop ? portalDesktop->Desktop()
-                           : x11Desktop  ? x11Desktop->Desktop()
-                                         : static_cast<app::IDesktop&>(nullDesktop);
+  std::unique_ptr<app::TCombinedDesktop> kwinDesktop;
+  if (kwinRoad.desktop) {
+    kwinDesktop = std::make_unique<app::TCombinedDesktop>(
+        portalDesktop ? portalDesktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop), *kwinRoad.desktop);
+  }
+  app::IDesktop& desktop = kwinDesktop    ? *kwinDesktop
+                           : portalDesktop ? portalDesktop->Desktop()
+                           : x11Desktop    ? x11Desktop->Desktop()
+                                           : static_cast<app::IDesktop&>(nullDesktop);
 
   // The hotkey field shows whether the server took the combination; the portal shows the
   // desktop's answers itself, as they come.
