@@ -28,7 +28,8 @@ struct RadioGroup {
 
 class MainWindow : public app::IMainWindowView, public app::IErrorBox {
  public:
-  // Makes the window and its controls at their designed place; not shown yet.
+  // Makes the window and its controls at their designed place; not shown yet. Raises
+  // std::runtime_error with the user's message when the system cannot make them.
   explicit MainWindow(HINSTANCE instance);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
