@@ -14,6 +14,7 @@
 #include "output/SaveBitmap.h"
 #include "text/Catalogue.h"
 #include "text/Language.h"
+#include "tools/LibrarySearch.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int Fail(const std::string& file, const std::string& message) {
 
 int main(int argc, char** argv) {
   text::UseSystemLanguage();
+  tools::RestrictLibrarySearch();
   if (argc != 3) {
     std::string extensions;
     for (const std::string& extension : Column(&output::TFormatRow::extension))
