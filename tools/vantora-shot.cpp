@@ -1,13 +1,16 @@
-// vantora-shot: one capture of the X display through the window program's own capture,
-// naming and save road, for scripts and window-manager key bindings. Prints the path it
-// wrote; an error is one line on stderr and exit status 1, with no file left behind.
+// vantora-shot: one capture of the desktop (the X display, or a Wayland compositor's own
+// road) through the window program's own capture, naming and save road, for scripts and
+// window-manager key bindings. Prints the path it wrote; an error is one line on stderr
+// and exit status 1, with no file left behind.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
+#include "platform/linux/DesktopChoice.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/x11/DisplayConnection.h"
 #include "platform/x11/X11Desktop.h"
@@ -41,8 +44,20 @@ int main(int argc, char** argv) {
   }
 
   try {
-    x11::DisplayConnection display;
-    x11::X11Desktop desktop(display.Connection(), linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
+    // The window program's choice of road: the compositor's own on a Wayland session
+    // that has one, else the X display (on Wayland, XWayland's).
+    const auto environment = linuxdesktop::TSessionEnvironment::FromProcess();
+    linuxdesktop::TRoadDesktop road;
+    if (linuxdesktop::IsWaylandSession(environment))
+      road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
+    std::unique_ptr<x11::DisplayConnection> display;
+    std::unique_ptr<x11::X11Desktop> x11Desktop;
+    if (!road.desktop) {
+      display = std::make_unique<x11::DisplayConnection>();
+      x11Desktop = std::make_unique<x11::X11Desktop>(display->Connection(),
+                                                     linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
+    }
+    app::IDesktop& desktop = road.desktop ? *road.desktop : *x11Desktop;
     shot::CommandLineView view(options);
     shot::CommandLineShell shell;
     app::TfrmMain form(view, desktop, shell);

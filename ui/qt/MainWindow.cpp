@@ -204,19 +204,26 @@ app::OutputFormat MainWindow::radioFormat() const {
   return static_cast<app::OutputFormat>(c_.radioFormat->ItemIndex());
 }
 
-void MainWindow::ShowHotkeyRefused(bool refused) {
-  hotkeyRefused_ = refused;
+void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyOutcome({refused, {}}); }
+
+void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
+  hotkeyRefused_ = outcome.refused;
   QLineEdit* field = c_.edtHot;
-  if (refused) {
+  if (outcome.refused) {
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, QColor(RefusedBackground));
     field->setPalette(colours);
-    field->setToolTip(Text(RefusedToolTip));
   } else {
     field->setPalette(QPalette());  // back to the window's own colours
-    field->setToolTip(QString());
+  }
+  if (!outcome.tooltip.empty()) {
+    field->setToolTip(QString::fromStdString(outcome.tooltip));
+  } else {
+    field->setToolTip(outcome.refused ? Text(RefusedToolTip) : QString());
   }
 }
+
+QString MainWindow::HotkeyToolTip() const { return c_.edtHot->toolTip(); }
 
 void MainWindow::Minimize() { showMinimized(); }
 

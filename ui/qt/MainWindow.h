@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FormHandlers.h"
+#include "app/ports/Desktop.h"
 #include "app/ports/MainWindowView.h"
 
 class QButtonGroup;
@@ -63,6 +64,10 @@ class MainWindow : public QWidget, public app::IMainWindowView {
   // Marks the hotkey field while the X server refuses the combination: a red background
   // and a tooltip that says so. False clears the mark.
   void ShowHotkeyRefused(bool refused);
+  // Refused or bound, with the desktop's tooltip when it gives one (how to bind the key
+  // in the desktop's own settings, or the key it chose).
+  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome);
+  QString HotkeyToolTip() const;
   bool HotkeyRefusedShown() const { return hotkeyRefused_; }
 
   // IMainWindowView

@@ -1,12 +1,15 @@
-// The desktop program: the window, the capture logic, the X11 desktop and the shell.
+// The desktop program: the window, the capture logic, the desktop road and the shell.
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
+#include "platform/linux/DesktopChoice.h"
 #include "platform/null/NullDesktop.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
@@ -15,9 +18,16 @@
 #include "ui/qt/WaylandNotice.h"
 
 int main(int argc, char** argv) {
-  if (auto notice = ui::WaylandNotice(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
-    std::fprintf(stderr, "%s\n", notice->c_str());
-    setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);  // an X11 program: XWayland, not Qt's Wayland
+  // On a Wayland session the capture and the hotkey take the compositor's own road when
+  // there is one; the window itself stays an X11 one, on XWayland.
+  const auto environment = linuxdesktop::TSessionEnvironment::FromProcess();
+  linuxdesktop::TRoadDesktop road;
+  if (linuxdesktop::IsWaylandSession(environment)) {
+    road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
+    const std::optional<std::string> fallback = ui::WaylandNotice(environment.waylandDisplay, environment.sessionType);
+    const std::string notice = road.desktop ? road.notice : fallback.value_or(std::string());
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+    setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);
   }
   QApplication application(argc, argv);
   ui::ApplyClassicStyle();
@@ -30,13 +40,17 @@ int main(int argc, char** argv) {
   std::unique_ptr<ui::QtX11Desktop> x11Desktop;
   nullplatform::NullDesktop nullDesktop;
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
-  if (x11App != nullptr && x11App->connection() != nullptr)
+  if (!road.desktop && x11App != nullptr && x11App->connection() != nullptr)
     x11Desktop = std::make_unique<ui::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
                                                     [&](int id) { window.PostHotKey(id); });
-  app::IDesktop& desktop = x11Desktop ? x11Desktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop);
+  app::IDesktop& desktop = road.desktop ? *road.desktop
+                           : x11Desktop ? x11Desktop->Desktop()
+                                        : static_cast<app::IDesktop&>(nullDesktop);
 
-  // The hotkey field shows whether the server took the combination.
-  ui::HotkeyStateDesktop shownDesktop(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
+  // The hotkey field shows whether the desktop took the combination, and where it cannot
+  // take one, how to bind it in the desktop's own settings.
+  ui::HotkeyStateDesktop shownDesktop(desktop,
+                                      [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shownDesktop, shell);
   window.SetHandlers(app::HandlersOf(form),
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
