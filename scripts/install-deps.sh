@@ -38,6 +38,7 @@ TEST_PACKAGES=(
   locales
   # the portal road: the real portal frontend (with a fake backend of ours), and GNOME
   xdg-desktop-portal dbus-daemon
+  gnome-shell xdg-desktop-portal-gnome xdg-desktop-portal-gtk libglib2.0-bin dbus-bin
   # the wlroots road: a headless sway, and grim for the compositor's own pictures
   sway grim
 )

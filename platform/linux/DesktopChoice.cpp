@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/portal/PortalDesktop.h"
 #include "platform/wayland/WlrootsProbe.h"
 
 namespace linuxdesktop {
@@ -19,7 +20,7 @@ bool IsWaylandSession(const TSessionEnvironment& environment) {
   return !display.empty() || type == "wayland";
 }
 
-std::vector<TWaylandRoad> WaylandRoads() {
+std::vector<TWaylandRoad> CompositorRoads() {
   return {
       // KWin's ScreenShot2 comes first: KDE also runs a portal, but only KWin gives windows.
       {"wlroots", [](const TSessionEnvironment& environment) {
@@ -27,8 +28,20 @@ std::vector<TWaylandRoad> WaylandRoads() {
                                                             environment.hyprlandSignature, environment.runtimeDir);
          return TRoadDesktop{std::move(road.desktop), std::move(road.notice)};
        }},
-      // The desktop portal comes last: it asks the user, and cannot capture windows everywhere.
   };
+}
+
+std::vector<TWaylandRoad> WaylandRoads() {
+  std::vector<TWaylandRoad> roads = CompositorRoads();
+  // The desktop portal comes last: it asks the user, and cannot capture windows everywhere.
+  // Without a window there is no hotkey to bind: no press and no answer about one comes.
+  roads.push_back({"portal", [](const TSessionEnvironment&) {
+                     portal::BusPtr bus = portal::OpenSessionBus();
+                     if (!bus || !portal::PortalDesktop::Available(bus.get())) return TRoadDesktop{};
+                     return TRoadDesktop{std::make_unique<portal::PortalDesktop>(std::move(bus), nullptr, nullptr),
+                                         std::string()};
+                   }});
+  return roads;
 }
 
 TRoadDesktop ChooseWaylandRoad(const std::vector<TWaylandRoad>& roads, const TSessionEnvironment& environment) {

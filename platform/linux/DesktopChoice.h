@@ -40,7 +40,10 @@ struct TWaylandRoad {
 };
 
 // The roads of this build, in the order they are tried: KWin's ScreenShot2, the wlroots
-// protocols with the compositor's IPC, the desktop portal.
+// protocols with the compositor's IPC (CompositorRoads), then the desktop portal. The Qt
+// window tries CompositorRoads and then its own portal road, whose bus its event loop
+// dispatches; vantora-shot takes WaylandRoads.
+std::vector<TWaylandRoad> CompositorRoads();
 std::vector<TWaylandRoad> WaylandRoads();
 
 // The first road whose probe answers; a null desktop when none does.

@@ -63,10 +63,10 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   std::filesystem::create_directories(portals);
   std::filesystem::create_directories(runtime);
   chmod(runtime.c_str(), 0700);
-  std::ofstream(portals + "/vantoratest.portal") << "[portal]\nDBusName=" << BackendName
-                                                  << "\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;"
-                                                     "org.freedesktop.impl.portal.Screenshot;org.freedesktop.impl.portal.Access;\nUseIn="
-                                                  << DesktopName << "\n";
+  std::ofstream(portals + "/vantoratest.portal")
+      << "[portal]\nDBusName=" << BackendName << "\nInterfaces="
+      << (options.globalShortcuts ? "org.freedesktop.impl.portal.GlobalShortcuts;" : "")
+      << "org.freedesktop.impl.portal.Screenshot;org.freedesktop.impl.portal.Access;\nUseIn=" << DesktopName << "\n";
 
   // Everything on this bus, services it starts included, sees only these folders.
   address_ = "unix:path=" + dir_.File("bus");

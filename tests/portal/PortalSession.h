@@ -16,7 +16,8 @@ namespace portaltest {
 struct PortalSessionOptions {
   bool refuseBindings = false;
   bool refuseScreenshots = false;
-  bool frontend = true;  // false: the bus alone, no portal on it
+  bool frontend = true;         // false: the bus alone, no portal on it
+  bool globalShortcuts = true;  // false: the backend is not declared for GlobalShortcuts
 };
 
 class PortalSession {

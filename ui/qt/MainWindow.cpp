@@ -204,23 +204,24 @@ app::OutputFormat MainWindow::radioFormat() const {
   return static_cast<app::OutputFormat>(c_.radioFormat->ItemIndex());
 }
 
-void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyOutcome({refused, {}}); }
+void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyState(refused, refused ? RefusedToolTip : ""); }
 
 void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
-  hotkeyRefused_ = outcome.refused;
+  const bool usual = outcome.tooltip.empty();
+  ShowHotkeyState(outcome.refused, usual && outcome.refused ? RefusedToolTip : outcome.tooltip);
+}
+
+void MainWindow::ShowHotkeyState(bool refused, const std::string& tooltip) {
+  hotkeyRefused_ = refused;
   QLineEdit* field = c_.edtHot;
-  if (outcome.refused) {
+  if (refused) {
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, QColor(RefusedBackground));
     field->setPalette(colours);
   } else {
     field->setPalette(QPalette());  // back to the window's own colours
   }
-  if (!outcome.tooltip.empty()) {
-    field->setToolTip(QString::fromStdString(outcome.tooltip));
-  } else {
-    field->setToolTip(outcome.refused ? Text(RefusedToolTip) : QString());
-  }
+  field->setToolTip(QString::fromStdString(tooltip));
 }
 
 QString MainWindow::HotkeyToolTip() const { return c_.edtHot->toolTip(); }

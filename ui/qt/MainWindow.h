@@ -64,8 +64,12 @@ class MainWindow : public QWidget, public app::IMainWindowView {
   // Marks the hotkey field while the X server refuses the combination: a red background
   // and a tooltip that says so. False clears the mark.
   void ShowHotkeyRefused(bool refused);
-  // Refused or bound, with the desktop's tooltip when it gives one (how to bind the key
-  // in the desktop's own settings, or the key it chose).
+  // The same with the desktop's own word on the hotkey as the tooltip (empty: none), for
+  // desktops that bind it themselves and may answer later (the key they chose, or how to
+  // bind vantora-shot where they offer no hotkeys to programs).
+  void ShowHotkeyState(bool refused, const std::string& tooltip);
+  // Refused or bound, with the desktop's tooltip when it gives one (empty: the field's
+  // usual tooltip for the state).
   void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome);
   QString HotkeyToolTip() const;
   bool HotkeyRefusedShown() const { return hotkeyRefused_; }

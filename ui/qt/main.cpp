@@ -13,26 +13,32 @@
 #include "platform/null/NullDesktop.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
+#include "ui/qt/QtPortalDesktop.h"
 #include "ui/qt/QtShell.h"
 #include "ui/qt/QtX11Desktop.h"
 #include "ui/qt/WaylandNotice.h"
 
 int main(int argc, char** argv) {
-  // On a Wayland session the capture and the hotkey take the compositor's own road when
-  // there is one; the window itself stays an X11 one, on XWayland.
   const auto environment = linuxdesktop::TSessionEnvironment::FromProcess();
-  linuxdesktop::TRoadDesktop road;
-  if (linuxdesktop::IsWaylandSession(environment)) {
-    road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
-    const std::optional<std::string> fallback = ui::WaylandNotice(environment.waylandDisplay, environment.sessionType);
-    const std::string notice = road.desktop ? road.notice : fallback.value_or(std::string());
-    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
-    setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);
-  }
+  const bool wayland = linuxdesktop::IsWaylandSession(environment);
+  // The window itself stays an X11 program (XWayland, not Qt's Wayland).
+  if (wayland) setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);
   QApplication application(argc, argv);
   ui::ApplyClassicStyle();
   ui::MainWindow window;
   ui::QtShell shell(&window);
+
+  // On a Wayland session the desktop's own roads capture and bind the hotkey: the
+  // compositors' first, then the portal, whose bus the window's event loop dispatches.
+  linuxdesktop::TRoadDesktop road;
+  std::unique_ptr<ui::QtPortalDesktop> portalDesktop;
+  if (wayland) road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::CompositorRoads(), environment);
+  if (wayland && !road.desktop) portalDesktop = ui::QtPortalDesktop::Probe(window);
+  if (road.desktop && !road.notice.empty()) std::fprintf(stderr, "%s\n", road.notice.c_str());
+  if (wayland && !road.desktop && !portalDesktop) {
+    const std::optional<std::string> notice = ui::WaylandNotice(environment.waylandDisplay, environment.sessionType);
+    if (notice) std::fprintf(stderr, "%s\n", notice->c_str());
+  }
 
   // Qt's own X connection, so grabbed keys arrive with Qt's events. Under a platform
   // without X (offscreen) the program still runs, with no hotkey and nothing to capture.
@@ -40,17 +46,20 @@ int main(int argc, char** argv) {
   std::unique_ptr<ui::QtX11Desktop> x11Desktop;
   nullplatform::NullDesktop nullDesktop;
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
-  if (!road.desktop && x11App != nullptr && x11App->connection() != nullptr)
+  if (!road.desktop && !portalDesktop && x11App != nullptr && x11App->connection() != nullptr)
     x11Desktop = std::make_unique<ui::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
                                                     [&](int id) { window.PostHotKey(id); });
-  app::IDesktop& desktop = road.desktop ? *road.desktop
-                           : x11Desktop ? x11Desktop->Desktop()
-                                        : static_cast<app::IDesktop&>(nullDesktop);
+  app::IDesktop& desktop = road.desktop    ? *road.desktop
+                           : portalDesktop ? portalDesktop->Desktop()
+                           : x11Desktop    ? x11Desktop->Desktop()
+                                           : static_cast<app::IDesktop&>(nullDesktop);
 
   // The hotkey field shows whether the desktop took the combination, and where it cannot
-  // take one, how to bind it in the desktop's own settings.
-  ui::HotkeyStateDesktop shownDesktop(desktop,
-                                      [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
+  // take one, how to bind vantora-shot instead; the portal shows the desktop's answers
+  // itself, as they come.
+  ui::HotkeyStateDesktop shownDesktop(desktop, [&](const app::THotkeyOutcome& outcome) {
+    if (!portalDesktop) window.ShowHotkeyOutcome(outcome);
+  });
   app::TfrmMain form(window, shownDesktop, shell);
   window.SetHandlers(app::HandlersOf(form),
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });

@@ -1,0 +1,68 @@
+#include "platform/portal/PortalDesktop.h"
+
+#include "platform/portal/PortalTexts.h"
+#include "platform/portal/ShortcutTrigger.h"
+
+namespace portal {
+
+PortalDesktop::PortalDesktop(BusPtr bus, std::function<void(int)> postHotKey, HotkeyShown shown,
+                             std::function<void()> busUsed, std::function<void()> beep)
+    : bus_(std::move(bus)),
+      postHotKey_(std::move(postHotKey)),
+      shown_(std::move(shown)),
+      busUsed_(std::move(busUsed)),
+      beep_(std::move(beep)),
+      capture_(bus_.get()) {
+  if (GlobalShortcuts::Offered(bus_.get()))
+    shortcuts_ = std::make_unique<GlobalShortcuts>(
+        bus_.get(), [this] { if (postHotKey_) postHotKey_(hotkeyId_); },
+        [this](const TShortcutOutcome& outcome) { Shown(outcome); });
+}
+
+PortalDesktop::~PortalDesktop() = default;
+
+bool PortalDesktop::Available(sd_bus* bus) {
+  return PortalInterfaceVersion(bus, "org.freedesktop.portal.Screenshot") > 0;
+}
+
+bool PortalDesktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
+  hotkeyId_ = id;
+  if (!shortcuts_) {
+    if (shown_) shown_(true, std::string(HotkeyUnavailableText));
+    return false;
+  }
+  // The answer comes later, through the bus's dispatch.
+  shortcuts_->Bind(ShortcutTrigger(modifiers, virtualKey));
+  if (busUsed_) busUsed_();
+  return true;
+}
+
+bool PortalDesktop::UnregisterHotKey(int) {
+  if (!shortcuts_) return false;
+  shortcuts_->Unbind();
+  if (busUsed_) busUsed_();
+  return true;
+}
+
+void PortalDesktop::Shown(const TShortcutOutcome& outcome) {
+  if (!shown_) return;
+  if (!outcome.bound) return shown_(true, std::string(HotkeyRefusedText));
+  if (outcome.trigger.empty()) return shown_(false, std::string(HotkeyBoundPendingText));
+  shown_(false, std::string(HotkeyBoundAsText) + outcome.trigger);
+}
+
+app::TSurfaceCapture PortalDesktop::CaptureSurface(app::WindowHandle window, app::TSurface surface) {
+  // The surface alone decides: a window asked for is never answered with the desktop.
+  (void)window;
+  struct AfterUse {
+    const std::function<void()>& busUsed;
+    ~AfterUse() { if (busUsed) busUsed(); }
+  } afterUse{busUsed_};
+  return app::TSurfaceCapture{capture_.Capture(surface), std::string()};
+}
+
+void PortalDesktop::MessageBeep() {
+  if (beep_) beep_();
+}
+
+}  // namespace portal

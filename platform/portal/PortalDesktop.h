@@ -1,0 +1,61 @@
+#pragma once
+// The desktop through the freedesktop portal, for Wayland desktops that give programs no
+// other road (GNOME): captures through Screenshot, the hotkey through GlobalShortcuts.
+// There are no windows to name here: the active window is a fixed token the capture
+// turns into the portal's active-window target, where it offers one.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ports/Desktop.h"
+#include "platform/portal/GlobalShortcuts.h"
+#include "platform/portal/PortalBus.h"
+#include "platform/portal/PortalCapture.h"
+
+namespace portal {
+
+// What the hotkey field shows after a registration: refused or bound, and its tooltip.
+// May come later than the registration, and again when the desktop changes the key.
+using HotkeyShown = std::function<void(bool refused, const std::string& tooltip)>;
+
+class PortalDesktop : public app::IDesktop {
+ public:
+  static constexpr app::WindowHandle DesktopToken = 1;
+  static constexpr app::WindowHandle ActiveWindowToken = 2;
+
+  // bus: the session bus with the portal on it (owned). postHotKey queues a press of the
+  // bound shortcut; busUsed runs after each direct use of the bus, so that whoever
+  // dispatches it looks again (answers may wait in its queue). beep sounds the bell.
+  PortalDesktop(BusPtr bus, std::function<void(int id)> postHotKey, HotkeyShown shown,
+                std::function<void()> busUsed = {}, std::function<void()> beep = {});
+  ~PortalDesktop() override;
+
+  // Whether the session bus has a portal with a Screenshot interface on it.
+  static bool Available(sd_bus* bus);
+
+  sd_bus* Bus() const { return bus_.get(); }
+
+  bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
+  bool UnregisterHotKey(int id) override;
+  // The program's own window is never the one a hotkey captures.
+  app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
+  app::WindowHandle GetForegroundWindow() override { return ActiveWindowToken; }
+  app::WindowHandle GetDesktopWindow() override { return DesktopToken; }
+  // The portal gives no window titles: the title is always empty.
+  app::TSurfaceCapture CaptureSurface(app::WindowHandle window, app::TSurface surface) override;
+  void MessageBeep() override;
+
+ private:
+  void Shown(const TShortcutOutcome& outcome);
+
+  BusPtr bus_;
+  std::function<void(int)> postHotKey_;
+  HotkeyShown shown_;
+  std::function<void()> busUsed_;
+  std::function<void()> beep_;
+  int hotkeyId_ = 0;
+  std::unique_ptr<GlobalShortcuts> shortcuts_;  // none where the portal offers none
+  PortalCapture capture_;
+};
+
+}  // namespace portal

@@ -1,0 +1,30 @@
+#pragma once
+// The portal desktop inside the Qt program: its bus dispatched from the event loop, the
+// shortcut's presses queued to the window, the desktop's answers about the hotkey shown on
+// the hotkey field, the beep through Qt.
+#include <memory>
+
+#include "app/ports/Desktop.h"
+#include "platform/portal/PortalDesktop.h"
+#include "ui/qt/QtPortalBusPump.h"
+
+namespace ui {
+
+class MainWindow;
+
+class QtPortalDesktop {
+ public:
+  // The portal desktop of this session for the window, or null where the session bus has
+  // no screenshot portal.
+  static std::unique_ptr<QtPortalDesktop> Probe(MainWindow& window);
+
+  app::IDesktop& Desktop() { return *desktop_; }
+
+ private:
+  QtPortalDesktop() = default;
+
+  std::unique_ptr<portal::PortalDesktop> desktop_;  // owns the bus
+  std::unique_ptr<QtPortalBusPump> pump_;           // goes first: it watches the bus
+};
+
+}  // namespace ui
