@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/kwin/KWinProbe.h"
 #include "platform/portal/PortalDesktop.h"
 #include "platform/wayland/WlrootsProbe.h"
 
@@ -22,7 +23,12 @@ bool IsWaylandSession(const TSessionEnvironment& environment) {
 
 std::vector<TWaylandRoad> CompositorRoads() {
   return {
-      // KWin's ScreenShot2 comes first: KDE also runs a portal, but only KWin gives windows.
+      // KWin's ScreenShot2 comes first: KDE also runs a portal, but only KWin gives windows
+      // and their titles.
+      {"kwin", [](const TSessionEnvironment&) {
+         kwin::TKWinRoad road = kwin::ProbeKWin();
+         return TRoadDesktop{std::move(road.desktop), std::move(road.notice)};
+       }},
       {"wlroots", [](const TSessionEnvironment& environment) {
          wayland::TWlrootsRoad road = wayland::ProbeWlroots(environment.waylandDisplay, environment.swaySocket,
                                                             environment.hyprlandSignature, environment.runtimeDir);

@@ -147,6 +147,15 @@ class Desktop {
   }
   // A key press with no target window: grabs see it as they see a real key.
   void Press(const std::string& keys) { X("xdotool key " + keys); }
+  // Brings the test window to the front and presses the keys there. Settle, for a capture
+  // compared with the screen: the press waits until the frames and windows are redrawn
+  // for the activation.
+  enum Wait { NoSettle, Settle };
+  void PressOnTestWindow(const std::string& keys, Wait wait = NoSettle) {
+    Activate(testWindow_);
+    if (wait == Settle) SettledScreen();
+    Press(keys);
+  }
 
   // A click at a point of the program's window (client coordinates).
   void Click(int x, int y) {
@@ -189,6 +198,8 @@ class Desktop {
     X("xwd -root -silent | xwdtopnm | pnmtopng > " SCREENSHOT_DIR "/failure-" + name + ".png");
   }
   RGBImage Screen() const { return ReadPPM(X("xwd -root -silent | xwdtopnm")); }
+  // The screen once everything has been drawn: what a capture taken now must show.
+  RGBImage SettledScreen() const { return xtest::SettledScreen([this] { return Screen(); }); }
 
   std::string DesktopFolder() const { return home_.Path() + "/Desktop/"; }
   std::string Home() const { return home_.Path(); }
@@ -234,10 +245,9 @@ class EndToEnd : public ::testing::TestWithParam<ServerConfig> {
   }
   void Start(bool testWindowGrabs = false) { desktop_ = std::make_unique<Desktop>(GetParam(), testWindowGrabs); }
   // Brings the test window to the front and presses the hotkey there.
-  void PressOnTestWindow(const std::string& keys = "ctrl+shift+w") {
-    desktop_->Activate(desktop_->TestWindow());
-    desktop_->Press(keys);
-  }
+  void PressOnTestWindow(const std::string& keys = "ctrl+shift+w") { desktop_->PressOnTestWindow(keys); }
+  // The same for a capture compared with the screen.
+  void PressOnSettledTestWindow() { desktop_->PressOnTestWindow("ctrl+shift+w", Desktop::Settle); }
   std::unique_ptr<Desktop> desktop_;
 };
 
@@ -255,7 +265,7 @@ TEST_P(EndToEnd, WindowWithItsFrameAsBMPOnTheDesktopNumberedPerPress) {
   EXPECT_EQ(programFrame.left, 192);
   EXPECT_EQ(programFrame.top, 114);
   desktop_->ClickStart();
-  PressOnTestWindow();
+  PressOnSettledTestWindow();
   const std::string first = desktop_->DesktopFolder() + "1-" + NameTitle + ".bmp";
   auto image = WaitDecoded(first, Format::BMP);
   ASSERT_TRUE(image) << first << " did not appear; log: " << desktop_->ProgramLog();
@@ -296,15 +306,19 @@ INSTANTIATE_TEST_SUITE_P(Servers, EndToEnd,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Whether another client could grab the combination now (the server refuses a grab
-// that someone else holds).
+// that someone else holds). The probe holds the server meanwhile: a registration by the
+// program that came while the probe held the combination would be refused because of it.
 bool CombinationFree(const std::string& display, std::uint8_t key) {
   xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   bool free = false;
+  xcb_grab_server(c);
   {
     x11::HotkeyGrab probe(c, root);
     free = probe.Grab(2 | 4, key);  // Ctrl+Shift
   }
+  xcb_ungrab_server(c);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
   return free;
 }
@@ -317,10 +331,8 @@ class EndToEnd24 : public ::testing::Test {
     if (HasFailure() && desktop_) desktop_->Snapshot(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void Start(bool testWindowGrabs = false) { desktop_ = std::make_unique<Desktop>(Plain24, testWindowGrabs); }
-  void PressOnTestWindow(const std::string& keys = "ctrl+shift+w") {
-    desktop_->Activate(desktop_->TestWindow());
-    desktop_->Press(keys);
-  }
+  void PressOnTestWindow(const std::string& keys = "ctrl+shift+w") { desktop_->PressOnTestWindow(keys); }
+  void PressOnSettledTestWindow() { desktop_->PressOnTestWindow("ctrl+shift+w", Desktop::Settle); }
   std::string DesktopFile(int number, const char* extension) const {
     return desktop_->DesktopFolder() + std::to_string(number) + "-" + NameTitle + extension;
   }
@@ -336,7 +348,7 @@ TEST_F(EndToEnd24, WholeDesktopAsJPEGAndGIFIntoAChosenFolder) {
   desktop_->ChooseArea(2);
   desktop_->ChooseFormat(3);
   desktop_->ClickStart();
-  PressOnTestWindow();
+  PressOnSettledTestWindow();
   auto image = WaitDecoded(folder + "1-.jpg", Format::JPEG);
   ASSERT_TRUE(image) << desktop_->ProgramLog();
   ASSERT_EQ(image->width, 1024);  // the root: every monitor
@@ -356,7 +368,7 @@ TEST_F(EndToEnd24, WholeDesktopAsJPEGAndGIFIntoAChosenFolder) {
   // fixed 216-colour palette, so xwd's picture, quantised so, must match exactly.
   desktop_->ChooseFormat(2);
   desktop_->ClickStart();
-  PressOnTestWindow();
+  PressOnSettledTestWindow();
   auto gif = WaitDecoded(folder + "1-.gif", Format::GIF);
   ASSERT_TRUE(gif) << desktop_->ProgramLog();
   ASSERT_EQ(gif->width, 1024);
@@ -539,7 +551,7 @@ class Shot : public EndToEnd24 {
 TEST_F(Shot, EachAreaInEachFormatIsWhatTheScreenShows) {
   Start();
   desktop_->Activate(desktop_->TestWindow());
-  const RGBImage screen = desktop_->Screen();
+  const RGBImage screen = desktop_->SettledScreen();
   const std::string folder = desktop_->Home() + "/shots";
   fs::create_directories(folder);
   const std::pair<const char*, Rect> areas[] = {{"window", desktop_->FrameRect(desktop_->TestWindow())},
@@ -578,6 +590,7 @@ TEST_F(Shot, EachAreaInEachFormatIsWhatTheScreenShows) {
 TEST_F(Shot, DefaultsNumberingAndAMissingFolder) {
   Start();
   desktop_->Activate(desktop_->TestWindow());
+  desktop_->SettledScreen();  // the frame drawn as active, before the capture
   // The window's defaults: the active window with its frame, BMP, on the desktop, titled.
   Result r = Run("");
   ASSERT_EQ(r.status, 0) << r.err;

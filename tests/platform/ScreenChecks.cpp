@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/platform/XServer.h"
 
@@ -30,6 +31,24 @@ RGBImage ReadPPM(const std::string& data) {
   }
   if (!in) throw std::runtime_error("short PPM");
   return image;
+}
+
+RGBImage SettledScreen(const std::function<RGBImage()>& read, std::chrono::milliseconds quiet) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  auto since = std::chrono::steady_clock::now();  // when the picture in hand was first read
+  RGBImage settled = read();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(100ms);
+    const auto now = std::chrono::steady_clock::now();
+    RGBImage next = read();
+    if (next.width != settled.width || next.height != settled.height || next.pixels != settled.pixels) {
+      settled = std::move(next);
+      since = now;
+    } else if (now - since >= quiet) {
+      return settled;
+    }
+  }
+  throw std::runtime_error("the screen did not settle within a minute");
 }
 
 std::optional<RGBImage> WaitDecoded(const std::string& path, Format format) {

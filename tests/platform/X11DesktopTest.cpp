@@ -320,13 +320,20 @@ TEST_F(DesktopOnServer, HotkeyMatchesWhateverTheLockKeys) {
 }
 
 TEST_F(DesktopOnServer, AGrabHeldElsewhereIsRefusedAndLeavesNothingBehind) {
+  // An ungrab is sent without waiting for the server: each client's requests are handled
+  // in order, but two clients' in any order, so each hand-over waits for the server.
+  const auto handled = [](xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  };
   x11::HotkeyGrab other(client_->Connection(), client_->Root());
   ASSERT_TRUE(other.Grab(app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
   EXPECT_FALSE(desktop_->RegisterHotKey(123, app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
+  handled(ours_);
   other.Ungrab();
   // Nothing of ours stayed grabbed: the other client can take it again, and we can now too.
   ASSERT_TRUE(other.Grab(app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
   other.Ungrab();
+  handled(client_->Connection());
   EXPECT_TRUE(desktop_->RegisterHotKey(123, app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
   EXPECT_FALSE(other.Grab(app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
 }

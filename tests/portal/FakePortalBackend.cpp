@@ -5,6 +5,10 @@
 // press the shortcut and change its key as a desktop's settings would.
 //
 //   fake-portal-backend NAME PICTURE.png SHOTS_DIR [--refuse-bindings] [--refuse-screenshots]
+//   fake-portal-backend --screenshot-v3 PICTURE.png SHOTS_DIR
+// The second form stands in for a newer portal frontend itself (its Screenshot at version
+// 3, offering the whole screen and the active window as targets), which the installed
+// frontend is too old to be.
 #include <systemd/sd-bus.h>
 
 #include <cstdio>
@@ -25,6 +29,7 @@ struct State {
   unsigned bindings = 0;
   unsigned shots = 0;
   unsigned dialogs = 0;
+  std::uint32_t lastTarget = 0;  // the target option of the last screenshot (0: none)
   sd_bus* bus = nullptr;
 } state;
 
@@ -44,6 +49,15 @@ std::string PercentEncodedPath(const std::string& path) {
     }
   }
   return out;
+}
+
+// A copy of the picture in the shots folder, named by its URI.
+std::string NewShot() {
+  std::filesystem::create_directories(state.shotsDir);
+  const std::string shot = state.shotsDir + "/shot-" + std::to_string(++state.shots) + ".png";
+  std::error_code error;
+  std::filesystem::copy_file(state.picture, shot, error);
+  return error ? std::string() : "file://" + PercentEncodedPath(shot);
 }
 
 int ReplyEmpty(sd_bus_message* call, std::uint32_t response) {
@@ -119,12 +133,8 @@ int ListShortcuts(sd_bus_message* call, void*, sd_bus_error*) { return ReplyEmpt
 
 int Screenshot(sd_bus_message* call, void*, sd_bus_error*) {
   if (state.refuseScreenshots) return ReplyEmpty(call, 1);
-  std::filesystem::create_directories(state.shotsDir);
-  const std::string shot = state.shotsDir + "/shot-" + std::to_string(++state.shots) + ".png";
-  std::error_code error;
-  std::filesystem::copy_file(state.picture, shot, error);
-  if (error) return ReplyEmpty(call, 2);
-  const std::string uri = "file://" + PercentEncodedPath(shot);
+  const std::string uri = NewShot();
+  if (uri.empty()) return ReplyEmpty(call, 2);
   return sd_bus_reply_method_return(call, "ua{sv}", 0u, 1, "uri", "s", uri.c_str());
 }
 
@@ -158,9 +168,59 @@ int ChangeTrigger(sd_bus_message* call, void*, sd_bus_error* error) {
   return r < 0 ? r : sd_bus_reply_method_return(call, "");
 }
 
+// The frontend's Screenshot, version 3: answers through a Request object at the path the
+// caller predicts from its unique name and handle_token.
+int FrontendScreenshot(sd_bus_message* call, void*, sd_bus_error*) {
+  const char* parent;
+  int r = sd_bus_message_read(call, "s", &parent);
+  if (r < 0) return r;
+  std::string token = "t";
+  state.lastTarget = 0;
+  if ((r = sd_bus_message_enter_container(call, 'a', "{sv}")) < 0) return r;
+  while ((r = sd_bus_message_enter_container(call, 'e', "sv")) > 0) {
+    const char* key;
+    if ((r = sd_bus_message_read(call, "s", &key)) < 0) return r;
+    if (std::strcmp(key, "handle_token") == 0) {
+      const char* value;
+      if ((r = sd_bus_message_read(call, "v", "s", &value)) < 0) return r;
+      token = value;
+    } else if (std::strcmp(key, "target") == 0) {
+      if ((r = sd_bus_message_read(call, "v", "u", &state.lastTarget)) < 0) return r;
+    } else if ((r = sd_bus_message_skip(call, "v")) < 0) {
+      return r;
+    }
+    sd_bus_message_exit_container(call);
+  }
+  sd_bus_message_exit_container(call);
+
+  std::string sender = sd_bus_message_get_sender(call) + 1;  // without the ':'
+  for (char& c : sender)
+    if (c == '.') c = '_';
+  const std::string handle = std::string(ImplObject) + "/request/" + sender + "/" + token;
+  if ((r = sd_bus_reply_method_return(call, "o", handle.c_str())) < 0) return r;
+  const std::string uri = NewShot();
+  return sd_bus_emit_signal(state.bus, handle.c_str(), "org.freedesktop.portal.Request", "Response", "ua{sv}",
+                            uri.empty() ? 2u : 0u, 1, "uri", "s", uri.c_str());
+}
+
+int Targets(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
+  return sd_bus_message_append(reply, "u", 1u | 8u);  // the screen, the active window
+}
+
+int Version3(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
+  return sd_bus_message_append(reply, "u", 3u);
+}
+
+const sd_bus_vtable FrontendScreenshotVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Screenshot", "sa{sv}", "o", FrontendScreenshot, 0),
+    SD_BUS_PROPERTY("version", "u", Version3, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("AvailableTargets", "u", Targets, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_VTABLE_END};
+
 int Status(sd_bus_message* call, void*, sd_bus_error*) {
-  return sd_bus_reply_method_return(call, "usuu", state.bindings, state.preferredTrigger.c_str(), state.shots,
-                                    state.dialogs);
+  return sd_bus_reply_method_return(call, "usuuu", state.bindings, state.preferredTrigger.c_str(), state.shots,
+                                    state.dialogs, state.lastTarget);
 }
 
 int Version(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
@@ -199,14 +259,15 @@ const sd_bus_vtable ControlVtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("Activate", "", "", Activate, 0),
     SD_BUS_METHOD("ChangeTrigger", "s", "", ChangeTrigger, 0),
-    SD_BUS_METHOD("Status", "", "usuu", Status, 0),
+    SD_BUS_METHOD("Status", "", "usuuu", Status, 0),
     SD_BUS_VTABLE_END};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s NAME PICTURE.png SHOTS_DIR [--refuse-bindings] [--refuse-screenshots]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s NAME|--screenshot-v3 PICTURE.png SHOTS_DIR [--refuse-bindings] [--refuse-screenshots]\n",
+                 argv[0]);
     return 2;
   }
   state.picture = argv[2];
@@ -217,16 +278,25 @@ int main(int argc, char** argv) {
   }
   int r = sd_bus_open_user(&state.bus);
   if (r < 0) return std::fprintf(stderr, "fake backend: no session bus: %s\n", std::strerror(-r)), 1;
-  r = sd_bus_add_object_vtable(state.bus, nullptr, ImplObject, ShortcutsImpl, ShortcutsVtable, nullptr);
-  r = r < 0 ? r : sd_bus_add_object_vtable(state.bus, nullptr, ImplObject, "org.freedesktop.impl.portal.Screenshot",
-                                           ScreenshotVtable, nullptr);
-  r = r < 0 ? r : sd_bus_add_object_vtable(state.bus, nullptr, ImplObject, "org.freedesktop.impl.portal.Access",
-                                           AccessVtable, nullptr);
-  r = r < 0 ? r : sd_bus_add_fallback_vtable(state.bus, nullptr, "/org/freedesktop/portal/desktop/session",
-                                             "org.freedesktop.impl.portal.Session", SessionVtable, nullptr, nullptr);
-  r = r < 0 ? r : sd_bus_add_object_vtable(state.bus, nullptr, "/org/vantora/test", "org.vantora.test.Backend",
-                                           ControlVtable, nullptr);
-  r = r < 0 ? r : sd_bus_request_name(state.bus, argv[1], 0);
+  const bool frontendV3 = std::strcmp(argv[1], "--screenshot-v3") == 0;
+  if (frontendV3) {
+    r = sd_bus_add_object_vtable(state.bus, nullptr, ImplObject, "org.freedesktop.portal.Screenshot",
+                                 FrontendScreenshotVtable, nullptr);
+    r = r < 0 ? r : sd_bus_add_object_vtable(state.bus, nullptr, "/org/vantora/test", "org.vantora.test.Backend",
+                                             ControlVtable, nullptr);
+    r = r < 0 ? r : sd_bus_request_name(state.bus, "org.freedesktop.portal.Desktop", 0);
+  } else {
+    r = sd_bus_add_object_vtable(state.bus, nullptr, ImplObject, ShortcutsImpl, ShortcutsVtable, nullptr);
+    r = r < 0 ? r : sd_bus_add_object_vtable(state.bus, nullptr, ImplObject, "org.freedesktop.impl.portal.Screenshot",
+                                             ScreenshotVtable, nullptr);
+    r = r < 0 ? r : sd_bus_add_object_vtable(state.bus, nullptr, ImplObject, "org.freedesktop.impl.portal.Access",
+                                             AccessVtable, nullptr);
+    r = r < 0 ? r : sd_bus_add_fallback_vtable(state.bus, nullptr, "/org/freedesktop/portal/desktop/session",
+                                               "org.freedesktop.impl.portal.Session", SessionVtable, nullptr, nullptr);
+    r = r < 0 ? r : sd_bus_add_object_vtable(state.bus, nullptr, "/org/vantora/test", "org.vantora.test.Backend",
+                                             ControlVtable, nullptr);
+    r = r < 0 ? r : sd_bus_request_name(state.bus, argv[1], 0);
+  }
   if (r < 0) return std::fprintf(stderr, "fake backend: cannot serve: %s\n", std::strerror(-r)), 1;
   for (;;) {
     r = sd_bus_process(state.bus, nullptr);

@@ -7,6 +7,7 @@
 #include "output/SaveBitmap.h"
 #include "platform/portal/GlobalShortcuts.h"
 #include "platform/portal/PortalCapture.h"
+#include "platform/portal/PortalScreenshot.h"
 #include "platform/portal/PortalTexts.h"
 #include "tests/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
@@ -68,6 +69,20 @@ TEST_F(PortalRoad, AWindowRequestEndsInItsMessageWithoutAnyScreenshotAndTheNextP
 TEST_F(PortalRoad, ARefusedScreenshotSaysSoAndLeavesNoFile) {
   Start({.refuseScreenshots = true});
   EXPECT_EQ(CaptureError(app::TSurface::Desktop), portal::ScreenshotRefusedText);
+  EXPECT_TRUE(portaltest::FilesIn(session_->ShotsDir()).empty());
+}
+
+// A portal whose Screenshot lists the active window among its targets: a window request
+// asks for that target; the client area is still refused (the portal cannot give it);
+// the desktop asks for the screen.
+TEST_F(PortalRoad, WhereThePortalOffersTheActiveWindowAWindowRequestAsksForIt) {
+  Start({.screenshotV3 = true});
+  EXPECT_EQ(CaptureError(app::TSurface::Window), "");
+  EXPECT_EQ(session_->BackendStatus().lastTarget, portal::TargetActiveWindow);
+  EXPECT_EQ(CaptureError(app::TSurface::Client), portal::ClientAreaUnavailableText);
+  EXPECT_EQ(CaptureError(app::TSurface::Desktop), "");
+  EXPECT_EQ(session_->BackendStatus().lastTarget, portal::TargetScreen);
+  EXPECT_EQ(session_->BackendStatus().shots, 2u);
   EXPECT_TRUE(portaltest::FilesIn(session_->ShotsDir()).empty());
 }
 

@@ -81,13 +81,15 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   if (!xtest::WaitFor([&] { return (control_ = OpenAddress(address_)) != nullptr; }, std::chrono::seconds(20)))
     throw std::runtime_error("the private session bus did not start");
 
-  std::vector<std::string> backend = {FAKE_PORTAL_BACKEND, BackendName, picture, ShotsDir()};
+  controlName_ = options.screenshotV3 ? portal::PortalService : BackendName;
+  std::vector<std::string> backend = {FAKE_PORTAL_BACKEND, options.screenshotV3 ? "--screenshot-v3" : BackendName,
+                                      picture, ShotsDir()};
   if (options.refuseBindings) backend.push_back("--refuse-bindings");
   if (options.refuseScreenshots) backend.push_back("--refuse-screenshots");
   backend_ = std::make_unique<xtest::Process>(backend, env, dir_.File("backend.log"));
-  if (!xtest::WaitFor([&] { return NameOwned(control_.get(), BackendName); }, std::chrono::seconds(20)))
+  if (!xtest::WaitFor([&] { return NameOwned(control_.get(), controlName_.c_str()); }, std::chrono::seconds(20)))
     throw std::runtime_error("the fake portal backend did not start");
-  if (!options.frontend) return;
+  if (!options.frontend || options.screenshotV3) return;
 
   // The screenshot permission for programs outside a sandbox (empty app id), as the
   // desktop stores it once the user has allowed it.
@@ -124,7 +126,7 @@ portal::BusPtr PortalSession::Connect() const {
 
 void PortalSession::Call(const char* method, const char* types, ...) const {
   sd_bus_message* raw = nullptr;
-  sd_bus_message_new_method_call(control_.get(), &raw, BackendName, "/org/vantora/test", "org.vantora.test.Backend",
+  sd_bus_message_new_method_call(control_.get(), &raw, controlName_.c_str(), "/org/vantora/test", "org.vantora.test.Backend",
                                  method);
   portal::MessagePtr call(raw);
   va_list args;
@@ -145,13 +147,14 @@ void PortalSession::ChangeTrigger(const std::string& trigger) const { Call("Chan
 PortalSession::Status PortalSession::BackendStatus() const {
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;
-  const int r = sd_bus_call_method(control_.get(), BackendName, "/org/vantora/test", "org.vantora.test.Backend",
+  const int r = sd_bus_call_method(control_.get(), controlName_.c_str(), "/org/vantora/test", "org.vantora.test.Backend",
                                    "Status", &error, &reply, "");
   sd_bus_error_free(&error);
   portal::MessagePtr owned(reply);
   Status status;
   const char* trigger = nullptr;
-  if (r < 0 || sd_bus_message_read(reply, "usuu", &status.bindings, &trigger, &status.shots, &status.dialogs) < 0)
+  if (r < 0 || sd_bus_message_read(reply, "usuuu", &status.bindings, &trigger, &status.shots, &status.dialogs,
+                                      &status.lastTarget) < 0)
     throw std::runtime_error("fake backend: no status");
   status.preferredTrigger = trigger ? trigger : "";
   return status;

@@ -18,6 +18,9 @@ struct PortalSessionOptions {
   bool refuseScreenshots = false;
   bool frontend = true;         // false: the bus alone, no portal on it
   bool globalShortcuts = true;  // false: the backend is not declared for GlobalShortcuts
+  // The fake stands in for a newer frontend instead: Screenshot version 3 with the screen
+  // and the active window as targets (no GlobalShortcuts).
+  bool screenshotV3 = false;
 };
 
 class PortalSession {
@@ -37,6 +40,7 @@ class PortalSession {
     std::string preferredTrigger;
     unsigned shots = 0;
     unsigned dialogs = 0;  // access dialogs asked for (none, with the stored permission)
+    std::uint32_t lastTarget = 0;  // the target option of the last screenshot (0: none)
   };
   Status BackendStatus() const;
   // Where the fake Screenshot puts its copies (a folder with a Japanese name).
@@ -51,6 +55,7 @@ class PortalSession {
   std::unique_ptr<xtest::Process> backend_;
   std::unique_ptr<xtest::Process> frontend_;
   portal::BusPtr control_;
+  std::string controlName_;  // the bus name the fake's control object is on
 };
 
 // Dispatches the connection until the condition holds or the timeout passes.

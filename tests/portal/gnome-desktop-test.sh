@@ -84,7 +84,8 @@ for _ in $(seq 600); do [ -f "$T/ready" ] && break; sleep 0.1; done
 fail() { echo "FAIL: $*"; exit 1; }
 # The pixel at (x, y) of a PNG file as "R G B".
 pixel() { pamcut -left "$2" -top "$3" -width 1 -height 1 "$1" | pnmtoplainpnm | tail -n 1 | xargs; }
-shot() { "${RUN_AS[@]}" "$SHOT" --folder "$T/out" "$@"; }
+# In Japanese, the program's own language, whatever the caller's is.
+shot() { LANGUAGE=ja LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 "${RUN_AS[@]}" "$SHOT" --folder "$T/out" "$@"; }
 
 # The whole desktop: one PNG of the monitor's size, and the portal's file is gone.
 path=$(shot --area desktop --format png) || fail "the desktop capture failed"

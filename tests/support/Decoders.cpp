@@ -51,6 +51,7 @@ RGBImage DecodeJPEG(std::span<const std::uint8_t> file) {
   JpegError err;
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = JpegErrorExit;
+  err.pub.output_message = [](j_common_ptr) {};  // warnings are counted and raised below
   RGBImage out;
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
@@ -70,7 +71,11 @@ RGBImage DecodeJPEG(std::span<const std::uint8_t> file) {
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
+  // libjpeg only warns about a file that ends early (and makes up the rest) or about
+  // corrupt data: either is a file we did not write whole.
+  const bool warned = err.pub.num_warnings > 0;
   jpeg_destroy_decompress(&cinfo);
+  if (warned) throw std::runtime_error("libjpeg: the file is cut short or corrupt");
   return out;
 }
 

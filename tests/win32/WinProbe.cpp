@@ -117,6 +117,7 @@ int ShowWindowInfo(HWND main) {
         " minimizebox=" + std::to_string((style & WS_MINIMIZEBOX) != 0) +
         " maximizebox=" + std::to_string((style & WS_MAXIMIZEBOX) != 0) +
         " thickframe=" + std::to_string((style & WS_THICKFRAME) != 0));
+  Print("visible " + std::to_string(IsWindowVisible(main) != FALSE));
   Print("iconic " + std::to_string(IsIconic(main) != FALSE));
   Print("enabled " + std::to_string(IsWindowEnabled(main) != FALSE));
   const COLORREF face = GetSysColor(COLOR_BTNFACE);

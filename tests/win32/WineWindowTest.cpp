@@ -129,7 +129,10 @@ class WineDesktop {
     server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, depth, true});
     env_ = {"DISPLAY=" + server_->Display(), "HOME=" + home_.Path(), "WINEPREFIX=" WINE_PREFIX,
             "WINEDEBUG=-all", "LANG=ja_JP.UTF-8", "LC_ALL=ja_JP.UTF-8"};
-    Shell(WINESERVER " -k");  // a server left from an earlier run talks to another display
+    // A server left from an earlier run (or the suite's other desktop) talks to another
+    // display: it is ended, and gone, before this desktop's programs start.
+    Shell(WINESERVER " -k");
+    Shell(WINESERVER " -w");
     PreparePrefix();
     openbox_ = std::make_unique<xtest::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
                                                 env_);
@@ -140,13 +143,15 @@ class WineDesktop {
     EXPECT_TRUE(xtest::WaitFor([&] { return !Shell("xdotool search --name " + Quote(TestTitle)).empty(); }))
         << "the test window did not show";
     program_ = StartProgram();
-    EXPECT_TRUE(xtest::WaitFor([&] { return Probe("count") == "1"; })) << "the program's window did not show";
+    EXPECT_TRUE(xtest::WaitFor([&] { return Probe("count") == "1" && ProgramShown(); }))
+        << "the program's window did not show";
   }
 
   ~WineDesktop() {
     program_.reset();
     testWindow_.reset();
     Shell(WINESERVER " -k");
+    Shell(WINESERVER " -w");
     openbox_.reset();
   }
 
@@ -179,6 +184,11 @@ class WineDesktop {
   }
 
   bool ProgramMinimised() const { return Field(Info(), "iconic") == "1"; }
+  // A window of the program shown and not minimised (the newest, with a second instance).
+  bool ProgramShown() const {
+    const WindowInfo info = Info();
+    return Field(info, "visible") == "1" && Field(info, "iconic") == "0";
+  }
 
   // The probe's "name value..." lines.
   WindowInfo Info() const {
@@ -191,9 +201,13 @@ class WineDesktop {
     return info;
   }
 
-  // Activates the test window and presses the hotkey as the keyboard would.
-  void PressHotkeyOverTestWindow() const {
+  // Activates the test window and presses the hotkey as the keyboard would. Settle, for a
+  // capture compared with the screen: the press waits until the frames and windows are
+  // redrawn for the activation.
+  enum Wait { NoSettle, Settle };
+  void PressHotkeyOverTestWindow(Wait wait = NoSettle) const {
     Shell("xdotool search --name " + Quote(TestTitle) + " windowactivate --sync");
+    if (wait == Settle) SettledScreen();
     Shell("xdotool key ctrl+shift+w");
   }
 
@@ -207,9 +221,18 @@ class WineDesktop {
   }
 
   RGBImage Screen() const { return xtest::ReadPPM(Shell("xwd -root -silent | xwdtopnm 2>/dev/null")); }
+  // The screen once everything has been drawn.
+  RGBImage SettledScreen() const { return xtest::SettledScreen([this] { return Screen(); }); }
   void SaveScreen(const Rect& r, const std::string& path) const {
     Shell("xwd -root -silent | xwdtopnm 2>/dev/null | pamcut " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
           std::to_string(r.width) + " " + std::to_string(r.height) + " | pnmtopng > " + Quote(path));
+  }
+
+  // The names in the prefix's desktop folder, for a failure's message.
+  std::string FolderListing() const {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(desktop_)) names += entry.path().filename().string() + " ";
+    return names;
   }
 
   // The prefix's desktop folder, emptied.
@@ -257,6 +280,12 @@ class WineWindow : public ::testing::Test {
     desktop_ = nullptr;
   }
   void SetUp() override { desktopFolder_ = desktop_->CleanDesktopFolder(); }
+  // A failure leaves a picture of the screen beside the test binary.
+  void TearDown() override {
+    if (HasFailure())
+      desktop_->SaveScreen({0, 0, 1024, 768}, std::string(SCREENSHOT_DIR "/failure-") +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+  }
 
   // Chooses the radio items of the area, the format and the save method.
   void Choose(int area, int format, int saveMethod = 0) const {
@@ -293,7 +322,8 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
   std::istringstream originText(one("origin"));
   int x = 0, y = 0;
   originText >> x >> y;
-  const std::uint8_t* face = desktop_->Screen().At(x + 4, y + 130);
+  const RGBImage screen = desktop_->SettledScreen();
+  const std::uint8_t* face = screen.At(x + 4, y + 130);
   EXPECT_EQ((std::vector<int>{face[0], face[1], face[2]}), (std::vector<int>{r, g, b}));
 
   std::istringstream windowText(one("window"));
@@ -346,7 +376,7 @@ TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
                         Case{1, 2, Format::GIF, ".gif"}, Case{1, 3, Format::JPEG, ".jpg"}}) {
     SCOPED_TRACE("area " + std::to_string(c.area) + " format " + std::to_string(c.format));
     Choose(c.area, c.format);
-    desktop_->PressHotkeyOverTestWindow();
+    desktop_->PressHotkeyOverTestWindow(WineDesktop::Settle);
     const std::string name = "1-" + (c.area == 2 ? DesktopName : NameTitle) + c.extension;
     const auto image = xtest::WaitDecoded(desktopFolder_ + name, c.decode);
     ASSERT_TRUE(image) << name << " was not written";
@@ -433,10 +463,15 @@ TEST_F(WineWindow, SecondInstanceIsRefusedTheHotkeySilently) {
   Choose(1, 1, 0);
   auto second = desktop_->StartProgram();
   ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("count") == "2"; })) << "no second instance";
+  // The second window shown, then minimised by its own Start: a window that shows only
+  // after the test window has been activated takes the activation away from it.
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramShown(); }, 30s)) << "the second window did not show";
   desktop_->Click(ui::idBtnStart);  // the window that is not minimised: the second one
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "the second Start was not clicked";
 
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", Format::PNG));
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", Format::PNG))
+      << "files: " << desktop_->FolderListing();
   std::this_thread::sleep_for(2s);
   EXPECT_FALSE(fs::exists(desktopFolder_ + "2-" + NameTitle + ".png"));
   int status = 0;
@@ -455,7 +490,7 @@ TEST_F(WineWindow, LayoutScalesWithTheDpi) {
   const bool started = xtest::WaitFor([&] { return desktop_->Probe("count") == "2"; });
   desktop_->SetDpi(0);
   ASSERT_TRUE(started) << "no second instance";
-  ASSERT_TRUE(xtest::WaitFor([&] { return !desktop_->ProgramMinimised(); }, 30s));
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramShown(); }, 30s));
 
   const WindowInfo info = desktop_->Info();
   EXPECT_EQ(Field(info, "client"), "444 486");
@@ -481,7 +516,8 @@ WineDesktop* WineWindow16::desktop_ = nullptr;
 TEST_F(WineWindow16, ClientCaptureKeepsTheWindowsColours) {
   const std::string folder = desktop_->CleanDesktopFolder();
   desktop_->Click(ui::idRadioAreaItem0 + 1);
-  desktop_->Click(ui::idBtnStart);
+  desktop_->Click(ui::idBtnStart);  // posted: the press waits until Start has registered the hotkey
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start was not clicked";
   desktop_->PressHotkeyOverTestWindow();
   const auto image = xtest::WaitDecoded(folder + "1-" + NameTitle + ".bmp", Format::BMP);
   ASSERT_TRUE(image);

@@ -1,0 +1,99 @@
+// The KWin road on a real KWin (virtual 1920x1080 screen, software rendering) showing a
+// corpus screenshot in a full-screen test window:
+//   HotkeyToFile/<format>  one hotkey press handled (WMHotKey: capture through KWin's
+//                          screenshot service, the pixels through the pipe, conversion,
+//                          naming, encoder, file closed), the whole desktop
+//   EncoderAlone/<format>  SaveBitmap of the same picture, already 24 bits
+// Formats: 0 BMP, 1 PNG.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "output/SaveBitmap.h"
+#include "platform/kwin/KWinDesktop.h"
+#include "tests/kwin/KWinSession.h"
+#include "tests/support/FakePorts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Extensions[] = {".bmp", ".png"};
+
+kwintest::KWinSession& Session() {
+  static kwintest::KWinSession* session = [] {
+    kwintest::KWinSessionOptions options;
+    options.width = 1920;
+    options.height = 1080;
+    auto* s = new kwintest::KWinSession(options);
+    s->OpenWindow({"--fullscreen", VANTORA_CORPUS "/desktop_1920x1080.png"});
+    return s;
+  }();
+  return *session;
+}
+
+// The capture logic on KWin: a view set to the whole desktop and the folder method.
+struct Program {
+  Program() : desktop(Session().Connect()), form(view, desktop, shell) {
+    folder = fs::temp_directory_path() / ("vantora-kwin-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    view.area = app::caDesktop;
+    view.save = app::smFolder;
+    view.dir = folder.string() + "/";
+  }
+  ~Program() { fs::remove_all(folder); }
+  std::string FirstFile() const { return view.dir + "1-" + Extensions[view.format]; }
+
+  testsupport::FakeView view;
+  testsupport::FakeShell shell;
+  kwin::TKWinDesktop desktop;
+  app::TfrmMain form;
+  fs::path folder;
+};
+
+void HotkeyToFile(benchmark::State& state) {
+  Program program;
+  program.view.format = static_cast<app::OutputFormat>(state.range(0));
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    program.form.WMHotKey(app::TfrmMain::HotkeyId);
+    state.PauseTiming();
+    bytes = fs::file_size(program.FirstFile());
+    fs::remove(program.FirstFile());
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+  state.SetLabel(Extensions[state.range(0)]);
+}
+
+void EncoderAlone(benchmark::State& state) {
+  Program program;
+  app::TCapture capture = program.form.CaptureScreen();
+  capture.bitmap->SetPixelFormat(gfx::pf24bit);
+  const std::string path = program.view.dir + "alone" + Extensions[state.range(0)];
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    gfx::TBitmap copy;
+    copy.Assign(capture.bitmap.get());  // shares the pixels; the encoders only read them
+    state.ResumeTiming();
+    output::SaveBitmap(copy, path);
+    state.PauseTiming();
+    bytes = fs::file_size(path);
+    fs::remove(path);
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+  state.SetLabel(Extensions[state.range(0)]);
+}
+
+BENCHMARK(HotkeyToFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncoderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,127 @@
+#include "platform/dbus/Bus.h"
+
+#include <poll.h>
+
+#include <cstring>
+#include <memory>
+
+namespace dbus {
+
+namespace {
+
+std::uint64_t Microseconds(std::chrono::microseconds timeout) {
+  return static_cast<std::uint64_t>(std::max<std::int64_t>(timeout.count(), 1));
+}
+
+// sd-bus holds a handler as a C function and a pointer; the std::function lives on the
+// heap and goes when the slot does.
+int DispatchToHandler(sd_bus_message* message, void* userdata, sd_bus_error*) {
+  try {
+    (*static_cast<TMessageHandler*>(userdata))(message);
+  } catch (...) {
+    // A handler's failure belongs to its road, which records it itself; nothing may
+    // unwind through sd-bus's frames.
+  }
+  return 0;
+}
+
+void DeleteHandler(void* userdata) { delete static_cast<TMessageHandler*>(userdata); }
+
+void AttachHandler(sd_bus_slot* slot, TMessageHandler* handler) {
+  sd_bus_slot_set_userdata(slot, handler);
+  sd_bus_slot_set_destroy_callback(slot, DeleteHandler);
+}
+
+}  // namespace
+
+TBus TBus::Session() {
+  sd_bus* bus = nullptr;
+  Check(sd_bus_open_user(&bus), "cannot connect to the session bus");
+  return TBus(TBusHandle(bus));
+}
+
+std::string TBus::UniqueName() const {
+  const char* name = nullptr;
+  Check(sd_bus_get_unique_name(bus_.get(), &name), "no unique name");
+  return name;
+}
+
+TMessage TBus::NewMethodCall(const char* destination, const char* path, const char* interface,
+                             const char* member) const {
+  sd_bus_message* call = nullptr;
+  Check(sd_bus_message_new_method_call(bus_.get(), &call, destination, path, interface, member), member);
+  return TMessage(call);
+}
+
+TMessage TBus::Call(sd_bus_message* call, std::chrono::microseconds timeout) const {
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_message* answer = nullptr;
+  const int result = sd_bus_call(bus_.get(), call, Microseconds(timeout), &error, &answer);
+  if (result < 0) {
+    const std::unique_ptr<sd_bus_error, decltype(&sd_bus_error_free)> guard(&error, sd_bus_error_free);
+    Raise(error, result, sd_bus_message_get_member(call));
+  }
+  return TMessage(answer);
+}
+
+TSlot TBus::CallAsync(sd_bus_message* call, TMessageHandler onAnswer, std::chrono::microseconds timeout) const {
+  auto handler = std::make_unique<TMessageHandler>(std::move(onAnswer));
+  sd_bus_slot* slot = nullptr;
+  Check(sd_bus_call_async(bus_.get(), &slot, call, DispatchToHandler, handler.get(), Microseconds(timeout)),
+        sd_bus_message_get_member(call));
+  AttachHandler(slot, handler.release());
+  return TSlot(slot);
+}
+
+std::uint32_t TBus::GetPropertyU32(const char* destination, const char* path, const char* interface,
+                                   const char* name, std::chrono::microseconds timeout) const {
+  TMessage call = NewMethodCall(destination, path, "org.freedesktop.DBus.Properties", "Get");
+  Check(sd_bus_message_append(call.get(), "ss", interface, name), "Get");
+  TMessage answer = Call(call.get(), timeout);
+  std::uint32_t value = 0;
+  Check(sd_bus_message_read(answer.get(), "v", "u", &value), name);
+  return value;
+}
+
+TSlot TBus::MatchSignal(const char* sender, const char* path, const char* interface, const char* member,
+                        TMessageHandler onSignal) const {
+  auto handler = std::make_unique<TMessageHandler>(std::move(onSignal));
+  sd_bus_slot* slot = nullptr;
+  Check(sd_bus_match_signal(bus_.get(), &slot, sender, path, interface, member, DispatchToHandler,
+                            handler.get()),
+        "cannot subscribe to a signal");
+  AttachHandler(slot, handler.release());
+  return TSlot(slot);
+}
+
+bool TBus::Wait(TClock::time_point deadline, int watchFd) const {
+  bool dispatched = false;
+  while (Check(sd_bus_process(bus_.get(), nullptr), "cannot read from the bus") > 0) dispatched = true;
+
+  pollfd fds[2] = {{sd_bus_get_fd(bus_.get()), static_cast<short>(Check(sd_bus_get_events(bus_.get()), "poll")), 0},
+                   {watchFd, POLLIN, 0}};
+  int timeoutMs = 0;
+  if (!dispatched) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
+    timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left, 0, 1000 * 60));
+    // sd-bus's own deadlines (a pending call's timeout) wake us too.
+    std::uint64_t busDeadline = 0;
+    if (sd_bus_get_timeout(bus_.get(), &busDeadline) > 0 && busDeadline != UINT64_MAX) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const std::uint64_t nowUs = static_cast<std::uint64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+      const std::uint64_t busMs = busDeadline > nowUs ? (busDeadline - nowUs + 999) / 1000 : 0;
+      timeoutMs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(timeoutMs), busMs));
+    }
+  }
+  const int ready = ::poll(fds, watchFd >= 0 ? 2 : 1, timeoutMs);
+  if (ready < 0 && errno != EINTR) Check(-errno, "poll");
+  return watchFd >= 0 && ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+void ThrowIfError(sd_bus_message* answer, const char* what) {
+  const sd_bus_error* error = sd_bus_message_get_error(answer);
+  if (error) Raise(*error, -sd_bus_message_get_errno(answer), what);
+}
+
+}  // namespace dbus

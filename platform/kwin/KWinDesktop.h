@@ -1,0 +1,43 @@
+#pragma once
+// The desktop on KDE Plasma's Wayland session: every capture through KWin's screenshot
+// service. The handles are tokens: KWin captures "the active window" itself, so the
+// program never names a window. The hotkey is not this road's (GlobalShortcuts is).
+#include <chrono>
+
+#include "app/ports/Desktop.h"
+#include "platform/dbus/Bus.h"
+#include "platform/kwin/ScreenShot2.h"
+
+namespace kwin {
+
+class TKWinDesktop : public app::IDesktop {
+ public:
+  static constexpr app::WindowHandle ActiveWindowToken = 1;
+  static constexpr app::WindowHandle DesktopToken = 2;
+  // A window capture with no window open is never answered: this long, then the message.
+  static constexpr std::chrono::milliseconds DefaultTimeout{5000};
+
+  explicit TKWinDesktop(dbus::TBus bus, std::chrono::milliseconds timeout = DefaultTimeout)
+      : bus_(std::move(bus)), screenShot_(bus_, timeout) {}
+
+  bool RegisterHotKey(int, unsigned, std::uint8_t) override { return false; }
+  bool UnregisterHotKey(int) override { return false; }
+
+  // The program's own window is never the one a press captures.
+  app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
+  app::WindowHandle GetForegroundWindow() override { return ActiveWindowToken; }
+  app::WindowHandle GetDesktopWindow() override { return DesktopToken; }
+
+  // Desktop: the workspace, all screens. Window: the active window with its frame and
+  // without KWin's shadow margins. Client: its client area. The title is KWin's caption.
+  app::TSurfaceCapture CaptureSurface(app::WindowHandle window, app::TSurface surface) override;
+
+  // The compositor offers programs no bell.
+  void MessageBeep() override {}
+
+ private:
+  dbus::TBus bus_;
+  TScreenShot2 screenShot_;
+};
+
+}  // namespace kwin

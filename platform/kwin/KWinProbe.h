@@ -1,0 +1,19 @@
+#pragma once
+// Whether this Wayland session runs KWin with its screenshot service, version 4 or later
+// (the captured window's id comes with the picture, which the window's title and frame
+// are asked by).
+#include <memory>
+#include <string>
+
+#include "app/ports/Desktop.h"
+
+namespace kwin {
+
+struct TKWinRoad {
+  std::unique_ptr<app::IDesktop> desktop;  // null: no KWin screenshot service here
+  std::string notice;                      // what works here, one line
+};
+
+TKWinRoad ProbeKWin();
+
+}  // namespace kwin

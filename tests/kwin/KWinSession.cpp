@@ -1,0 +1,142 @@
+#include "tests/kwin/KWinSession.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/kwin/ScreenShot2.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace kwintest {
+
+namespace {
+
+// The user the session runs as when the tests run as root.
+constexpr const char* SessionUser = "nobody";
+constexpr const char* SessionGroup = "nogroup";
+
+bool AsRoot() { return geteuid() == 0; }
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> KWinSession::AsUser(std::vector<std::string> argv) const {
+  if (!AsRoot()) return argv;
+  // The parent-death signal goes with the change of user: setpriv sets it again.
+  std::vector<std::string> prefixed{"setpriv", std::string("--reuid=") + SessionUser,
+                                    std::string("--regid=") + SessionGroup, "--clear-groups", "--pdeathsig", "TERM"};
+  prefixed.insert(prefixed.end(), argv.begin(), argv.end());
+  return prefixed;
+}
+
+void KWinSession::GiveToUser(const std::string& path) const {
+  if (AsRoot()) xtest::Run("chown -R " + std::string(SessionUser) + ":" + SessionGroup + " " + Quote(path));
+}
+
+KWinSession::KWinSession(const KWinSessionOptions& options) {
+  const std::string runtime = dir_.File("runtime");
+  for (const char* sub : {"home/.config", "home/.local/share", "home/.cache", "home/Desktop", "runtime"}) {
+    fs::create_directories(dir_.File(sub));
+  }
+  ::chmod(runtime.c_str(), 0700);
+  ::chmod(dir_.Path().c_str(), 0755);
+  // KWin without its file capabilities (a plain copy drops them).
+  const std::string kwin = dir_.File("kwin_wayland");
+  fs::copy_file("/usr/bin/kwin_wayland", kwin);
+  ::chmod(kwin.c_str(), 0755);
+  GiveToUser(dir_.Path());
+
+  const std::string display = "vantora-kwin-" + std::to_string(::getpid());
+  env_ = {"HOME=" + Home(),
+          "XDG_CONFIG_HOME=" + Home() + "/.config",
+          "XDG_DATA_HOME=" + DataHome(),
+          "XDG_CACHE_HOME=" + Home() + "/.cache",
+          "XDG_RUNTIME_DIR=" + runtime,
+          "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime + "/bus",
+          "WAYLAND_DISPLAY=" + display,
+          "XDG_SESSION_TYPE=wayland",
+          "XDG_CURRENT_DESKTOP=KDE"};
+
+  // A session bus that lets this process in too when it runs as root (a session bus
+  // admits only its own user otherwise).
+  std::ofstream(dir_.File("bus.conf"))
+      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>\n"
+         "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+  GiveToUser(dir_.File("bus.conf"));
+  bus_ = std::make_unique<xtest::Process>(AsUser({"dbus-daemon", "--config-file=" + dir_.File("bus.conf"), "--nofork",
+                                                  "--address=unix:path=" + runtime + "/bus"}),
+                                          env_);
+  if (!xtest::WaitFor([&] { return fs::exists(runtime + "/bus"); }, 30s)) throw std::runtime_error("no session bus");
+
+  if (options.beforeKWin) options.beforeKWin(*this);
+
+  std::vector<std::string> kwinEnv = env_;
+  kwinEnv.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+  if (options.skipPermissionChecks) kwinEnv.push_back("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1");
+  kwin_ = std::make_unique<xtest::Process>(
+      AsUser({kwin, "--virtual", "--width", std::to_string(options.width), "--height", std::to_string(options.height),
+              "--socket", display, "--no-lockscreen"}),
+      kwinEnv, dir_.File("kwin.log"));
+  const dbus::TBus bus = Connect();
+  if (!xtest::WaitFor([&] { return kwin::ScreenShotVersion(bus).has_value(); }, 60s)) {
+    throw std::runtime_error("KWin did not start: " + ReadText(dir_.File("kwin.log")));
+  }
+}
+
+KWinSession::~KWinSession() {
+  window_.reset();
+  kwin_.reset();
+  bus_.reset();
+}
+
+std::string KWinSession::Run(const std::string& command, int* status, std::string* errors) const {
+  std::string line;
+  for (const auto& word : AsUser({})) line += Quote(word) + " ";
+  line += "env -u DISPLAY";
+  for (const auto& entry : env_) line += " " + Quote(entry);
+  const std::string errorFile = dir_.File("stderr");
+  const std::string out = xtest::Run(line + " sh -c " + Quote(command) + " 2>" + Quote(errorFile), status);
+  if (errors) *errors = ReadText(errorFile);
+  return out;
+}
+
+void KWinSession::OpenWindow(const std::vector<std::string>& arguments) {
+  const std::string log = dir_.File("window.log");
+  fs::remove(log);
+  std::vector<std::string> argv{TEST_WINDOW_EXE};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  window_ = std::make_unique<xtest::Process>(AsUser(argv), env_, log);
+  if (!xtest::WaitFor([&] { return ReadText(log).find("activated") != std::string::npos; }, 30s)) {
+    throw std::runtime_error("the test window was not activated: " + ReadText(log));
+  }
+}
+
+void KWinSession::CloseWindow() { window_.reset(); }
+
+dbus::TBus KWinSession::Connect() const {
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir_.File("runtime") + "/bus").c_str(), 1);
+  return dbus::TBus::Session();
+}
+
+}  // namespace kwintest

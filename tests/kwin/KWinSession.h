@@ -1,0 +1,65 @@
+#pragma once
+// A KWin session for tests: a private session bus and KWin on a virtual screen, with the
+// native test window on it, all as an unprivileged user (KWin refuses to run as root).
+// The installed kwin_wayland carries file capabilities that a container refuses to
+// execute: the session runs a copy without them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dbus/Bus.h"
+#include "tests/platform/XServer.h"
+#include "tests/support/TempDir.h"
+
+namespace kwintest {
+
+struct KWinSessionOptions {
+  int width = 1024, height = 768;
+  // false: KWin asks for the desktop file that grants the caller its screenshot service.
+  bool skipPermissionChecks = true;
+  // Runs before KWin starts, with the session's folders in place (e.g. to install and
+  // register desktop files: KWin reads the service cache once).
+  std::function<void(class KWinSession&)> beforeKWin;
+};
+
+class KWinSession {
+ public:
+  explicit KWinSession(const KWinSessionOptions& options);
+  ~KWinSession();
+
+  // The session's environment: HOME, XDG folders, the bus, the Wayland display, the
+  // Wayland session type; DISPLAY unset.
+  const std::vector<std::string>& Environment() const { return env_; }
+  std::string Home() const { return dir_.File("home"); }
+  std::string DataHome() const { return dir_.File("home/.local/share"); }
+  std::string Folder() const { return dir_.Path(); }
+
+  // A shell command run in the session as its user: its standard output; its exit
+  // status in *status and its standard error in *errors.
+  std::string Run(const std::string& command, int* status = nullptr, std::string* errors = nullptr) const;
+  // A folder or file made by this process, handed to the session's user.
+  void GiveToUser(const std::string& path) const;
+
+  // Opens the test window (with its arguments) and waits until KWin gives it the focus;
+  // closes it.
+  void OpenWindow(const std::vector<std::string>& arguments = {});
+  void CloseWindow();
+
+  // A connection of this process to the session's bus.
+  dbus::TBus Connect() const;
+
+ private:
+  std::vector<std::string> AsUser(std::vector<std::string> argv) const;
+
+  testsupport::TempDir dir_;
+  std::vector<std::string> env_;
+  std::unique_ptr<xtest::Process> bus_;
+  std::unique_ptr<xtest::Process> kwin_;
+  std::unique_ptr<xtest::Process> window_;
+};
+
+// The contents of a text file ("" when missing).
+std::string ReadText(const std::string& path);
+
+}  // namespace kwintest
