@@ -53,6 +53,7 @@ std::vector<TWaylandRoad> WaylandRoads() {
 TRoadDesktop ChooseWaylandRoad(const std::vector<TWaylandRoad>& roads, const TSessionEnvironment& environment) {
   for (const TWaylandRoad& road : roads) {
     TRoadDesktop desktop = road.probe(environment);
+    desktop.name = road.name;
     if (desktop.desktop) return desktop;
   }
   return {};

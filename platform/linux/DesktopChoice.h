@@ -31,6 +31,7 @@ bool IsWaylandSession(const TSessionEnvironment& environment);
 struct TRoadDesktop {
   std::unique_ptr<app::IDesktop> desktop;
   std::string notice;
+  std::string name;  // the road's, set by ChooseWaylandRoad
 };
 
 // One Wayland road: a name for diagnostics, and its probe (null desktop: not here).

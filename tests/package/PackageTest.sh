@@ -38,7 +38,7 @@ diff -u "$work/expected" "$work/actual" || fail "the file list differs"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-ipafont-gothic libqt6widgets6 libjpeg62-turbo libxcb1; do  # the font, and libraries found in the binaries
+for needed in fonts-ipafont-gothic libqt6widgets6 libjpeg62-turbo libxcb1 libsystemd0; do  # the font, and libraries found in the binaries (sd-bus: libsystemd0)
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 

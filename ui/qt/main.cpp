@@ -9,6 +9,7 @@
 
 #include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
+#include "app/ports/CombinedDesktop.h"
 #include "platform/linux/DesktopChoice.h"
 #include "platform/null/NullDesktop.h"
 #include "ui/qt/HotkeyStateDesktop.h"
@@ -30,10 +31,12 @@ int main(int argc, char** argv) {
 
   // On a Wayland session the desktop's own roads capture and bind the hotkey: the
   // compositors' first, then the portal, whose bus the window's event loop dispatches.
+  // On KDE Plasma KWin captures (windows and titles too) and the portal binds the hotkey.
   linuxdesktop::TRoadDesktop road;
   std::unique_ptr<ui::QtPortalDesktop> portalDesktop;
   if (wayland) road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::CompositorRoads(), environment);
-  if (wayland && !road.desktop) portalDesktop = ui::QtPortalDesktop::Probe(window);
+  const bool kwinRoad = road.desktop && road.name == "kwin";
+  if (wayland && (!road.desktop || kwinRoad)) portalDesktop = ui::QtPortalDesktop::Probe(window);
   if (road.desktop && !road.notice.empty()) std::fprintf(stderr, "%s\n", road.notice.c_str());
   if (wayland && !road.desktop && !portalDesktop) {
     const std::optional<std::string> notice = ui::WaylandNotice(environment.waylandDisplay, environment.sessionType);
@@ -49,7 +52,13 @@ int main(int argc, char** argv) {
   if (!road.desktop && !portalDesktop && x11App != nullptr && x11App->connection() != nullptr)
     x11Desktop = std::make_unique<ui::QtX11Desktop>(x11App->connection(), std::getenv("DISPLAY"),
                                                     [&](int id) { window.PostHotKey(id); });
-  app::IDesktop& desktop = road.desktop    ? *road.desktop
+  std::unique_ptr<app::TCombinedDesktop> kwinDesktop;
+  if (kwinRoad) {
+    kwinDesktop = std::make_unique<app::TCombinedDesktop>(
+        portalDesktop ? portalDesktop->Desktop() : static_cast<app::IDesktop&>(nullDesktop), *road.desktop);
+  }
+  app::IDesktop& desktop = kwinDesktop    ? *kwinDesktop
+                           : road.desktop  ? *road.desktop
                            : portalDesktop ? portalDesktop->Desktop()
                            : x11Desktop    ? x11Desktop->Desktop()
                                            : static_cast<app::IDesktop&>(nullDesktop);
