@@ -27,12 +27,12 @@ std::vector<TWaylandRoad> CompositorRoads() {
       // and their titles.
       {"kwin", [](const TSessionEnvironment&) {
          kwin::TKWinRoad road = kwin::ProbeKWin();
-         return TRoadDesktop{std::move(road.desktop), std::move(road.notice)};
+         return TRoadDesktop{std::move(road.desktop), std::move(road.notice), {}};
        }},
       {"wlroots", [](const TSessionEnvironment& environment) {
          wayland::TWlrootsRoad road = wayland::ProbeWlroots(environment.waylandDisplay, environment.swaySocket,
                                                             environment.hyprlandSignature, environment.runtimeDir);
-         return TRoadDesktop{std::move(road.desktop), std::move(road.notice)};
+         return TRoadDesktop{std::move(road.desktop), std::move(road.notice), {}};
        }},
   };
 }
@@ -45,7 +45,7 @@ std::vector<TWaylandRoad> WaylandRoads() {
                      portal::BusPtr bus = portal::OpenSessionBus();
                      if (!bus || !portal::PortalDesktop::Available(bus.get())) return TRoadDesktop{};
                      return TRoadDesktop{std::make_unique<portal::PortalDesktop>(std::move(bus), nullptr, nullptr),
-                                         std::string()};
+                                         std::string(), {}};
                    }});
   return roads;
 }

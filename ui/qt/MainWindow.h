@@ -8,6 +8,7 @@
 
 #include "app/FormHandlers.h"
 #include "app/ports/Desktop.h"
+#include "app/ports/ErrorBox.h"
 #include "app/ports/MainWindowView.h"
 
 class QButtonGroup;
@@ -47,7 +48,7 @@ class RadioGroup : public QGroupBox {
 // raised panels. Call once, before the window is made.
 void ApplyClassicStyle();
 
-class MainWindow : public QWidget, public app::IMainWindowView {
+class MainWindow : public QWidget, public app::IMainWindowView, public app::IErrorBox {
   Q_OBJECT
 
  public:
