@@ -73,8 +73,8 @@ const std::map<std::string, std::string> Japanese = {
     {"shot.usage",
      "使い方: vantora-shot [--area window|client|desktop] [--format %1] [--folder DIR] [--beep]\n"
      "        vantora-shot --help | --version\n"
-     "X の画面を 1 回キャプチャし、vantora のホットキーと同じように保存します。書き出した\n"
-     "ファイルのパスを表示します。\n"
+     "デスクトップ (X の画面、または Wayland コンポジターの経路) を 1 回キャプチャし、vantora の\n"
+     "ホットキーと同じように保存します。書き出したファイルのパスを表示します。\n"
      "  --area    window: アクティブなウィンドウを枠ごと (既定)、client: 枠なし、\n"
      "            desktop: デスクトップ全体\n"
      "  --format  %2\n"
