@@ -209,7 +209,7 @@ void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyState(refused, refu
 
 void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
   const bool usual = outcome.tooltip.empty();
-  ShowHotkeyState(outcome.refused, usual && outcome.refused ? RefusedToolTip : outcome.tooltip);
+  ShowHotkeyState(outcome.refused, usual && outcome.refused ? texts::HotkeyRefused.Str() : outcome.tooltip);
 }
 
 void MainWindow::ShowHotkeyState(bool refused, const std::string& tooltip) {
