@@ -206,6 +206,12 @@ TEST(KWinAuthorisation, TheInstalledDesktopFileGrantsTheCapture) {
   const RGBImage picture = Decode(folder + "/1-.png");
   EXPECT_EQ(picture.width, 1024);
   EXPECT_EQ(picture.height, 768);
+
+  // No window was ever opened in this session: a window capture ends in the message.
+  const Shot noWindow = RunShot(session, session.Home() + "/.local/bin/vantora-shot", "--area window --folder " + folder);
+  EXPECT_EQ(noWindow.status, 1);
+  EXPECT_EQ(noWindow.err, "vantora-shot: " + std::string(kwin::Msg::NoActiveWindow) + "\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace
