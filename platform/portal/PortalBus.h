@@ -1,24 +1,17 @@
 #pragma once
-// Owning handles for the sd-bus objects the portal roads use, and the portal's names.
+// The portal's names, the session bus it is on, and its interfaces' versions (the owning
+// handles are the shared D-Bus plumbing's).
 #include <systemd/sd-bus.h>
 
-#include <memory>
 #include <string>
+
+#include "platform/dbus/Handles.h"
 
 namespace portal {
 
-struct BusUnref {
-  void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-struct MessageUnref {
-  void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-struct SlotUnref {
-  void operator()(sd_bus_slot* slot) const { sd_bus_slot_unref(slot); }
-};
-using BusPtr = std::unique_ptr<sd_bus, BusUnref>;
-using MessagePtr = std::unique_ptr<sd_bus_message, MessageUnref>;
-using SlotPtr = std::unique_ptr<sd_bus_slot, SlotUnref>;
+using BusPtr = dbus::TBusHandle;
+using MessagePtr = dbus::TMessage;
+using SlotPtr = dbus::TSlot;
 
 inline constexpr const char* PortalService = "org.freedesktop.portal.Desktop";
 inline constexpr const char* PortalObject = "/org/freedesktop/portal/desktop";
