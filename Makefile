@@ -50,13 +50,16 @@ windows: test-deps
 	$(call windows_build,x86_64,$(WIN64_BUILD))
 	$(call windows_build,i686,$(WIN32_BUILD))
 
-# The 64-bit Windows suites run under Wine; the 32-bit build is only built.
-# The Linux build's tests include the suite that runs the 64-bit Windows program under Wine.
+# The Windows suites of both builds run under Wine. The Linux build's tests include the
+# suites that run each Windows build's programs under Wine. (A machine whose kernel runs no
+# 32-bit code reports the 32-bit ones as skipped, with the reason.)
 test: test-deps windows
-	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD))
+	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD) \
+	  -DVANTORA_WINDOWS_BUILD32=$(CURDIR)/$(WIN32_BUILD))
 	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2
+	@cd $(WIN32_BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory fuzz
 
 fuzz: test-deps
@@ -67,9 +70,11 @@ bench: test-deps
 	@cmake --build build-bench
 	@bash scripts/bench.sh build-bench
 
-# Under Wine: hotkey-to-file of a 1920x1080 PNG against the encoder alone.
+# Under Wine, each build: hotkey-to-file of a 1920x1080 PNG against the encoder alone, and
+# the desktop copy against a bare BitBlt + GetDIBits.
 bench-windows: windows
-	@bash scripts/bench-windows.sh $(WIN64_BUILD)
+	@bash scripts/bench-windows.sh $(WIN64_BUILD) /usr/lib/wine/wine64
+	@bash scripts/bench-windows.sh $(WIN32_BUILD) /usr/lib/wine/wine
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench $(WIN64_BUILD) $(WIN32_BUILD) $(WIN_SOURCES)

@@ -32,7 +32,7 @@ std::string ErrorBoxCaption(std::string_view programFileName) {
   return caption;
 }
 
-void RunHandler(IMainWindowView& view, IShell& shell, const std::function<void()>& handler) {
+void RunHandler(IErrorBox& box, IShell& shell, const std::function<void()>& handler) {
   std::string message;
   try {
     handler();
@@ -46,7 +46,7 @@ void RunHandler(IMainWindowView& view, IShell& shell, const std::function<void()
   }
   // Shown outside the catch blocks: the box runs its own event loop, and handlers run
   // from there must not find this exception still in flight.
-  view.ShowErrorBox(ErrorBoxCaption(shell.ProgramFileName()), ErrorBoxMessage(message));
+  box.ShowErrorBox(ErrorBoxCaption(shell.ProgramFileName()), ErrorBoxMessage(message));
 }
 
 }  // namespace app

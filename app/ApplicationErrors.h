@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ports/MainWindowView.h"
+#include "app/ports/ErrorBox.h"
 #include "app/ports/Shell.h"
 
 namespace app {
@@ -18,6 +18,6 @@ std::string ErrorBoxCaption(std::string_view programFileName);
 
 // Runs one handler. An error escaping it is shown in the error box (which may run
 // further handlers while it is open); then RunHandler returns normally.
-void RunHandler(IMainWindowView& view, IShell& shell, const std::function<void()>& handler);
+void RunHandler(IErrorBox& box, IShell& shell, const std::function<void()>& handler);
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/CaptureFile.h"
+#include "output/CaptureFile.h"
 #include "app/gui_benri.h"
 
 namespace app {
@@ -123,9 +123,9 @@ std::optional<std::string> TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std
 
   for (int number = 1; number <= MaxCaptureNumber; ++number) {
     const std::string candidate = CandidateName(folder, number, nameTitle, extension);
-    if (CaptureNameTaken(candidate)) continue;
+    if (output::CaptureNameTaken(candidate)) continue;
     // Someone may take the name between the test and the creation: then try the next one.
-    if (SaveBitmapAsNewFile(bitmap, format, candidate) == TNewFileResult::nfSaved) return candidate;
+    if (output::SaveBitmapAsNewFile(bitmap, format, candidate) == output::TNewFileResult::nfSaved) return candidate;
   }
   // Every number is taken: nothing is saved and nothing is reported.
   return std::nullopt;

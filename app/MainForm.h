@@ -1,7 +1,8 @@
 #pragma once
 // TfrmMain's logic, free of any toolkit: the hotkey registration, the capture of one
-// press, its file name and the save. The window (ui/qt) forwards its events here; the
-// desktop and the shell are reached through the ports.
+// press, its file name and the save. The windows (ui/qt, ui/win32) forward their events
+// here, and vantora-shot drives one capture through it; the desktop and the shell are
+// reached through the ports.
 #include <memory>
 #include <optional>
 #include <string>

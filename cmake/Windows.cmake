@@ -26,20 +26,71 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${VANTORA_DEPS_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${VANTORA_DEPS_PREFIX})
 
+# Resource scripts: the programs' icons, version resources and the window's manifest.
+enable_language(RC)
+
 # The programs a user gets, with ReadMe.txt beside them, in one folder.
 set(VANTORA_SHIP_DIR ${CMAKE_BINARY_DIR}/bin)
-function(vantora_ship target)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORA_SHIP_DIR})
-endfunction()
 add_custom_command(OUTPUT ${VANTORA_SHIP_DIR}/ReadMe.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/ReadMe.txt ${VANTORA_SHIP_DIR}/ReadMe.txt
   DEPENDS ${PROJECT_SOURCE_DIR}/ReadMe.txt)
 add_custom_target(vantora_ship_readme ALL DEPENDS ${VANTORA_SHIP_DIR}/ReadMe.txt)
 
-# Tests of a 64-bit build run under Wine in a prefix of this build tree (never ~/.wine).
-# A 32-bit build is only built: the machines it is built on cannot run 32-bit code.
-find_program(VANTORA_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(CMAKE_SIZEOF_VOID_P EQUAL 8 AND VANTORA_WINE)
+# The icon, drawn from the same SVG as the Linux one at the sizes the shell asks for
+# (16 and 32 for lists and title bars, 48 for the desktop, 256 for large views, kept as PNG).
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ICOTOOL icotool REQUIRED)
+set(VANTORA_ICON_FILE ${CMAKE_BINARY_DIR}/icon/vantora.ico)
+set(icon_pngs)
+foreach(size 16 32 48 256)
+  list(APPEND icon_pngs ${CMAKE_BINARY_DIR}/icon/vantora-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${VANTORA_ICON_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
+  COMMAND ${RSVG_CONVERT} -w 16 -h 16 -o ${CMAKE_BINARY_DIR}/icon/vantora-16.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
+  COMMAND ${RSVG_CONVERT} -w 32 -h 32 -o ${CMAKE_BINARY_DIR}/icon/vantora-32.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
+  COMMAND ${RSVG_CONVERT} -w 48 -h 48 -o ${CMAKE_BINARY_DIR}/icon/vantora-48.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
+  COMMAND ${RSVG_CONVERT} -w 256 -h 256 -o ${CMAKE_BINARY_DIR}/icon/vantora-256.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
+  COMMAND ${ICOTOOL} -c -o ${VANTORA_ICON_FILE} ${CMAKE_BINARY_DIR}/icon/vantora-16.png
+          ${CMAKE_BINARY_DIR}/icon/vantora-32.png ${CMAKE_BINARY_DIR}/icon/vantora-48.png
+          --raw=${CMAKE_BINARY_DIR}/icon/vantora-256.png
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/vantora.svg VERBATIM)
+add_custom_target(vantora_icon DEPENDS ${VANTORA_ICON_FILE})
+
+# The copyright line of LICENSE, and who holds it, for the version resources.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE VANTORA_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright \\(c\\) [0-9, -]+ " "" VANTORA_AUTHORS "${VANTORA_COPYRIGHT}")
+
+# A shipped program: built into the ship folder, stripped, with the icon and a version
+# resource that names it and describes it.
+function(vantora_ship target description)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORA_SHIP_DIR})
+  target_link_options(${target} PRIVATE -s)
+  set(VANTORA_PROGRAM ${target})
+  set(VANTORA_DESCRIPTION "${description}")
+  set(rc ${CMAKE_BINARY_DIR}/resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/ProgramResources.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${VANTORA_ICON_FILE})
+  add_dependencies(${target} vantora_icon)
+endfunction()
+
+# Tests run under Wine in a prefix of this build tree (never ~/.wine): a 64-bit build with
+# wine64, a 32-bit one with Wine's 32-bit loader (Debian's wine32:i386) in the same kind of
+# 64-bit prefix. Where the loader cannot start (a kernel that runs no 32-bit code) the
+# suites are only built, and one skipped test says why.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  find_program(VANTORA_WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  set(VANTORA_WINE ${VANTORA_WINE64_LOADER})
+else()
+  find_program(VANTORA_WINE32_LOADER NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  set(VANTORA_WINE ${VANTORA_WINE32_LOADER})
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/WineCheck.cmake)
+vantora_wine_check("${VANTORA_WINE}" VANTORA_WINE_UNUSABLE)
+if(VANTORA_WINE_UNUSABLE)
+  message(NOTICE "Windows suites of ${CMAKE_BINARY_DIR} are built, not run: ${VANTORA_WINE_UNUSABLE}")
+else()
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${VANTORA_WINE} ${CMAKE_BINARY_DIR}/wineprefix)
 endif()

@@ -1,6 +1,8 @@
 #pragma once
-// The one write path of every file: bytes are gathered into 64 KiB blocks before they
-// reach the target stream, and the first failure is final.
+// The buffered stream in front of every file the save roads write: bytes are gathered into
+// 64 KiB blocks before they reach the target stream, and the first failure is final. (The
+// PNG writer gathers its own blocks first, in png/CustomWriteStream; they pass through
+// here uncopied.)
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -12,7 +14,7 @@ namespace gfx {
 
 // Writes are collected and handed to the target in full 64 KiB blocks. A write of at
 // least half a block that finds nothing waiting goes straight through, uncopied (the PNG
-// writer's own blocks, a JPEG's compressed data, the rest of a BMP's pixel block once
+// writer's own blocks, libjpeg's output buffers, the rest of a BMP's pixel block once
 // the waiting block has been topped up from its head).
 //
 // Failure is sticky: the first write the target refuses is remembered, nothing more is
@@ -41,7 +43,6 @@ class TBufferedWriteStream : public TStream {
   void SetSize(std::int64_t newSize) override;
 
   bool Failed() const { return static_cast<bool>(failure_); }
-  std::size_t Pending() const { return fill_; }
 
  private:
   void Deliver(const void* data, std::size_t count);

@@ -1,6 +1,7 @@
 #pragma once
 // The error classes of the graphics layer and the texts of the errors it raises.
-// Every error carries the exact message the user reads; the texts live here, in one place.
+// Every error carries the exact message the user reads; the texts of this layer's own
+// errors live here (the encoders and the application keep theirs beside their code).
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -97,7 +97,8 @@ class TFileStream : public TStream {
   std::string path_;
   std::intptr_t handle_ = -1;  // the file descriptor or the Windows handle; -1 when closed
   int lastWriteErrno_ = 0;
-  // Which file Close let go of (POSIX: device and inode), so Discard still finds it.
+  // Which file Close let go of (POSIX: device and inode; Windows: volume and file index),
+  // so Discard still finds it.
   std::uint64_t closedIdentity_[2] = {0, 0};
 };
 

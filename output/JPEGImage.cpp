@@ -3,8 +3,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace output {
 
@@ -13,11 +15,14 @@ namespace {
 constexpr std::size_t OutputBufferSize = 64 * 1024;
 constexpr int OutOfMemoryCode = -1;
 
-// Our error manager: a fatal error leaves the library's C frames with longjmp;
-// the C++ exception is raised only after we are back in our own code.
+// Our error manager: a fatal error leaves the library's C frames with longjmp, and no C++
+// exception ever travels through them. An error of our own callbacks is caught there, kept
+// in `failure`, and ends the compression through the library's own error exit; it is
+// raised again once we are back in our own code.
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  std::exception_ptr* failure;
 };
 
 void ErrorExit(j_common_ptr cinfo) {
@@ -32,45 +37,60 @@ void ResetErrorManager(j_common_ptr cinfo) {
   cinfo->err->msg_code = 0;
 }
 
-// Destination that appends the library's output buffer to a memory stream.
-struct MemoryDestination {
+// Destination that hands the library's output buffer to our stream.
+struct StreamDestination {
   jpeg_destination_mgr pub;
-  gfx::TMemoryStream* stream;
+  gfx::TStream* stream;
   JOCTET buffer[OutputBufferSize];
 };
 
 void InitDestination(j_compress_ptr cinfo) {
-  auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+  auto* dest = reinterpret_cast<StreamDestination*>(cinfo->dest);
   dest->pub.next_output_byte = dest->buffer;
   dest->pub.free_in_buffer = OutputBufferSize;
 }
+
+// Writes count bytes of the buffer onto the stream. Whatever the stream raises (its write
+// error, std::bad_alloc) is caught here, at the edge of the library's frames, and becomes
+// the library's write error exit; the caught error is what the caller raises.
+void DeliverOrExit(j_compress_ptr cinfo, std::size_t count) {
+  auto* dest = reinterpret_cast<StreamDestination*>(cinfo->dest);
+  bool written = false;
+  try {
+    dest->stream->WriteBuffer(dest->buffer, count);
+    written = true;
+  } catch (...) {
+    *reinterpret_cast<ErrorManager*>(cinfo->err)->failure = std::current_exception();
+  }
+  if (!written) ERREXIT(cinfo, JERR_FILE_WRITE);  // outside the handler: nothing of C++ is left in flight
+}
+
 boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
-  auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
-  dest->stream->Write(dest->buffer, OutputBufferSize);
-  dest->pub.next_output_byte = dest->buffer;
-  dest->pub.free_in_buffer = OutputBufferSize;
+  DeliverOrExit(cinfo, OutputBufferSize);
+  InitDestination(cinfo);
   return TRUE;
 }
 void TermDestination(j_compress_ptr cinfo) {
-  auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
-  dest->stream->Write(dest->buffer, OutputBufferSize - dest->pub.free_in_buffer);
+  const std::size_t count = OutputBufferSize - cinfo->dest->free_in_buffer;
+  if (count != 0) DeliverOrExit(cinfo, count);
 }
 
-// Runs the compression; returns 0 or the library's message code of a fatal error.
-// Only plain C data lives in this frame, so leaving it by longjmp skips no destructor.
-int CompressRows(const gfx::TBitmap& bitmap, gfx::TMemoryStream& out, int quality, bool grayscale,
-                 bool progressive) {
+// Runs the compression onto stream; returns 0 or the library's message code of a fatal
+// error (`failure` set when our stream raised it). Only plain C data and what outlives
+// the jump live in this frame, so leaving the library by longjmp skips no destructor.
+int CompressRows(const gfx::TBitmap& bitmap, gfx::TStream& stream, int quality, std::exception_ptr& failure) {
   jpeg_compress_struct cinfo;
   std::memset(&cinfo, 0, sizeof cinfo);
   ErrorManager err;
-  std::memset(&err, 0, sizeof err);
+  std::memset(&err.pub, 0, sizeof err.pub);
   err.pub.error_exit = ErrorExit;
   err.pub.emit_message = EmitMessage;
   err.pub.output_message = OutputMessage;
   err.pub.format_message = FormatMessage;
   err.pub.reset_error_mgr = ResetErrorManager;
+  err.failure = &failure;
   cinfo.err = &err.pub;
-  auto* dest = static_cast<MemoryDestination*>(std::malloc(sizeof(MemoryDestination)));
+  auto* dest = static_cast<StreamDestination*>(std::malloc(sizeof(StreamDestination)));
   if (dest == nullptr) return OutOfMemoryCode;
 
   if (setjmp(err.jump) != 0) {
@@ -81,11 +101,11 @@ int CompressRows(const gfx::TBitmap& bitmap, gfx::TMemoryStream& out, int qualit
   }
 
   jpeg_CreateCompress(&cinfo, 62, sizeof cinfo);
-  std::memset(dest, 0, sizeof(MemoryDestination));
+  std::memset(dest, 0, sizeof(StreamDestination));
   dest->pub.init_destination = InitDestination;
   dest->pub.empty_output_buffer = EmptyOutputBuffer;
   dest->pub.term_destination = TermDestination;
-  dest->stream = &out;
+  dest->stream = &stream;
   cinfo.dest = &dest->pub;
 
   if (!bitmap.Empty()) {
@@ -97,8 +117,6 @@ int CompressRows(const gfx::TBitmap& bitmap, gfx::TMemoryStream& out, int qualit
     jpeg_set_defaults(&cinfo);
     cinfo.dct_method = JDCT_FLOAT;  // this library's default is the integer DCT
     jpeg_set_quality(&cinfo, quality, TRUE);
-    if (grayscale) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
-    if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     for (int y = 0; y < bitmap.Height(); ++y) {
       JSAMPROW row = const_cast<JSAMPROW>(bitmap.ScanLine(y));  // top row first
@@ -125,34 +143,21 @@ void TJPEGImage::SetHeight(int) { throw gfx::EInvalidGraphicOperation("JPEG ã‚¤ã
 void TJPEGImage::Assign(gfx::TPersistent* source) {
   if (auto* bitmap = dynamic_cast<gfx::TBitmap*>(source)) {
     bitmap_.Assign(bitmap);
-    data_.Rewind();  // keeps the buffer: a reused object compresses without regrowing
-    compressed_ = false;
     Changed();
     return;
   }
   TGraphic::Assign(source);
 }
 
-void TJPEGImage::Compress() {
-  data_.Rewind();
-  // The shared pixels are already 24-bit on every road; a conversion copies them first.
-  bitmap_.SetPixelFormat(gfx::pf24bit);
-  if (!bitmap_.Empty()) {
-    // Reserve about what a screenshot compresses to, so the stream rarely regrows.
-    data_.Reserve(bitmap_.ImageSize() / 8 + 4096);
-  }
-  const int code = CompressRows(bitmap_, data_, CompressionQuality, Grayscale, ProgressiveEncoding);
-  if (code != 0) {
-    data_.Rewind();
-    if (code == OutOfMemoryCode) throw gfx::EOutOfMemory();
-    throw EJPEG(code);
-  }
-  compressed_ = true;
-}
-
 void TJPEGImage::SaveToStream(gfx::TStream& stream) {
-  if (!compressed_) Compress();
-  stream.WriteBuffer(data_.Bytes());
+  // The save road brings every picture to 24 bits before an encoder sees it.
+  if (!bitmap_.Empty() && bitmap_.PixelFormat() != gfx::pf24bit)
+    throw gfx::EInvalidGraphic(std::string(gfx::Msg::InvalidPixelFormat));
+  std::exception_ptr failure;
+  const int code = CompressRows(bitmap_, stream, CompressionQuality, failure);
+  if (failure) std::rethrow_exception(failure);
+  if (code == OutOfMemoryCode) throw gfx::EOutOfMemory();
+  if (code != 0) throw EJPEG(code);
 }
 
 }  // namespace output

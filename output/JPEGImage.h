@@ -1,6 +1,5 @@
 #pragma once
 // TJPEGImage: baseline JPEG through libjpeg (quality 90, floating-point DCT).
-#include <memory>
 #include <string>
 
 #include "gfx/Bitmap.h"
@@ -33,21 +32,17 @@ class TJPEGImage : public gfx::TGraphic {
   void SetHeight(int) override;
 
   int CompressionQuality = 90;
-  bool Grayscale = false;
-  bool ProgressiveEncoding = false;
 
-  // Takes a share of a bitmap's pixels (no copy) and drops any compressed data.
+  // Takes a share of a bitmap's pixels (no copy).
   void Assign(gfx::TPersistent* source) override;
-  // Compresses when there is no compressed data yet, then writes it in one block.
+  // Compresses the picture, which must be pf24bit, straight onto stream: libjpeg's output
+  // buffer goes to the stream each time it fills and at the end. A picture of zero width
+  // or height writes nothing. An error of the stream (a full disk, no memory) is raised as
+  // it was raised; a libjpeg error as EJPEG.
   void SaveToStream(gfx::TStream& stream) override;
-
-  void Compress();
-  const gfx::TMemoryStream& CompressedData() const { return data_; }
 
  private:
   gfx::TBitmap bitmap_;
-  gfx::TMemoryStream data_;
-  bool compressed_ = false;
 };
 
 }  // namespace output

@@ -4,10 +4,10 @@
 #include <memory>
 #include <random>
 
-#include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/FileSystem.h"
 #include "gfx/PathDelimiters.h"
+#include "output/WholeFile.h"
 
 namespace output {
 namespace {
@@ -46,18 +46,7 @@ std::string FolderOf(const std::string& path) {
 void ReplaceFile(const std::string& path, const std::function<void(gfx::TStream&)>& write) {
   std::string temporaryPath;
   std::unique_ptr<gfx::TFileStream> file = CreateTemporaryBeside(path, temporaryPath);
-  try {
-    gfx::TBufferedWriteStream stream(*file);
-    write(stream);
-    stream.Flush();
-    file->Commit();
-    file->Close();
-    gfx::RenameFile(temporaryPath, path);
-  } catch (...) {
-    file.reset();
-    gfx::RemoveFile(temporaryPath);
-    throw;
-  }
+  WriteWholeFile(*file, write, [&] { gfx::RenameFile(temporaryPath, path); });
   gfx::SyncFolder(FolderOf(path));
 }
 

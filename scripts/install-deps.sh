@@ -48,12 +48,20 @@ TEST_PACKAGES=(
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   libz-mingw-w64-dev nasm wine64 ccache dpkg-dev
+  # the 32-bit programs run under Wine's 32-bit side (i386 architecture, added below)
+  wine32:i386
+  # the release archives: list and unpack them, read their icon and version resources back
+  unzip icoutils
+  # a Wine display with two monitors: Xorg's dummy driver has several RandR outputs
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 need_update=0
+# Other installers may hold dpkg's lock: wait for it instead of failing.
+APT_GET=(apt-get -o DPkg::Lock::Timeout=900)
 
 # apt-get source needs a deb-src entry: mirror the system's own Debian entries when
 # there is none (deb822 .sources files or the one-line sources.list form).
@@ -75,6 +83,11 @@ case "${1:-test}" in
   test)
     PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}")
     add_deb_src_entry
+    # wine32:i386 comes from the i386 architecture of the same Debian entries.
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+      $SUDO dpkg --add-architecture i386
+      need_update=1
+    fi
     ;;
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
@@ -86,16 +99,26 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
-  if [ $need_update -eq 1 ]; then $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq; fi
+  if [ $need_update -eq 1 ]; then $SUDO "${APT_GET[@]}" update -qq; fi
 else
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
-  $SUDO apt-get install -y -qq -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}" >/dev/null
+  $SUDO "${APT_GET[@]}" update -qq
+  $SUDO "${APT_GET[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932 (Shift-JIS), which
-# the Windows program's tests under Wine run in.
-if [ "${1:-test}" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  echo "Generating the ja_JP.UTF-8 locale"
-  $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+# the Windows program's tests under Wine run in. It is enabled in /etc/locale.gen, so that
+# a package trigger that regenerates the locale archive later keeps it.
+if [ "${1:-test}" = test ]; then
+  if ! grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
+    echo "Enabling the ja_JP.UTF-8 locale"
+    if grep -qE '^# *ja_JP\.UTF-8 UTF-8$' /etc/locale.gen; then
+      $SUDO sed -i -E 's/^# *(ja_JP\.UTF-8 UTF-8)$/\1/' /etc/locale.gen
+    else
+      echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    $SUDO locale-gen >/dev/null
+  elif ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    $SUDO locale-gen >/dev/null
+  fi
 fi

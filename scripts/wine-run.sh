@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a prefix of the build tree, quietly.
 #   wine-run.sh WINE PREFIX PROGRAM.exe [ARGS...]
-# The prefix is created on first use (serialised: ctest starts tests in parallel).
+# WINE is the loader of the program's architecture (wine64, or the 32-bit wine). The
+# prefix is created on first use as a 64-bit one, by wine64 beside it, where there is one
+# (serialised: ctest starts tests in parallel).
 set -euo pipefail
 wine=$1
 export WINEPREFIX=$2
@@ -14,7 +16,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      "$wine" wineboot -i >/dev/null 2>&1
+      boot=$(dirname "$wine")/wine64
+      [ -x "$boot" ] || boot=$wine
+      "$boot" wineboot -i >/dev/null 2>&1
       "$(dirname "$wine")/wineserver" -w  # the registry is on disk once the server is gone
     fi
   ) 9>"$WINEPREFIX.lock"

@@ -10,6 +10,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Errors.h"
 #include "output/SaveBitmap.h"
+#include "tools/LibrarySearch.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ int Fail(const std::string& file, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::RestrictLibrarySearch();
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: vantora-save IN.bmp OUT.ext\n"

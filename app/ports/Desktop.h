@@ -69,7 +69,8 @@ class IDesktop {
  public:
   virtual ~IDesktop() = default;
 
-  // Results are returned for diagnostics; the program ignores them.
+  // True when the system took the registration. The capture logic goes on either way (a
+  // refusal is silent there); the Qt window marks a refused combination in its hotkey field.
   virtual bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) = 0;
   virtual bool UnregisterHotKey(int id) = 0;
 

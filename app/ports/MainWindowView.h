@@ -1,7 +1,8 @@
 #pragma once
 // The main window as the capture logic sees it: the state of every control, read at
 // the moment a handler runs, and the window's own actions.
-// ui/qt and ui/win32 implement it over real controls; tests use a plain fake.
+// ui/qt and ui/win32 implement it over real controls, vantora-shot from its command line;
+// tests use a plain fake. The error box is a port of its own (ErrorBox.h).
 #include <string>
 
 #include "output/OutputFormat.h"
@@ -32,9 +33,6 @@ class IMainWindowView {
   virtual OutputFormat radioFormat() const = 0;
 
   virtual void Minimize() = 0;
-  // The top-level error box: stop icon, OK button. Runs its own event loop, in which
-  // queued hotkey presses are still handled.
-  virtual void ShowErrorBox(const std::string& caption, const std::string& message) = 0;
 };
 
 }  // namespace app

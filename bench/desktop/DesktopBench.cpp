@@ -41,7 +41,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const Extensions[] = {".bmp", ".png", ".gif", ".jpg"};
+// The extension of the format a run's argument names (an item index of the format table).
+std::string ExtensionOf(const benchmark::State& state) {
+  return std::string(output::FormatRow(static_cast<output::OutputFormat>(state.range(0))).extension);
+}
 
 // A corpus screenshot as blue, green, red, unused rows.
 std::vector<std::uint8_t> LoadBGRX(const std::string& path, int& width, int& height) {
@@ -102,7 +105,7 @@ struct Program {
     xcb_disconnect(connection);
     fs::remove_all(folder);
   }
-  std::string FirstFile() const { return view.dir + "1-" + Extensions[view.format]; }
+  std::string FirstFile() const { return view.dir + "1-" + std::string(output::FormatExtension(view.format)); }
 
   xcb_connection_t* connection;
   testsupport::FakeView view;
@@ -136,7 +139,7 @@ void HotkeyToFile(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["file_bytes"] = static_cast<double>(bytes);
-  state.SetLabel(Extensions[state.range(0)]);
+  state.SetLabel(ExtensionOf(state));
 }
 
 // Ctrl+Shift+W pressed and released through XTEST, as a keyboard would; the grab sends
@@ -197,7 +200,7 @@ void EncoderAlone(benchmark::State& state) {
   Program program(Screen().server.Display());
   app::TCapture capture = program.form.CaptureScreen();
   capture.bitmap->SetPixelFormat(gfx::pf24bit);
-  const std::string path = program.view.dir + "alone" + Extensions[state.range(0)];
+  const std::string path = program.view.dir + "alone" + ExtensionOf(state);
   std::uintmax_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -211,7 +214,7 @@ void EncoderAlone(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["file_bytes"] = static_cast<double>(bytes);
-  state.SetLabel(Extensions[state.range(0)]);
+  state.SetLabel(ExtensionOf(state));
 }
 
 void Scrot(benchmark::State& state) {
@@ -370,9 +373,9 @@ void ProgramPeakMemory4K(benchmark::State& state) {
 }
 
 BENCHMARK(KeyPressToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(HotkeyToFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HotkeyToFile)->DenseRange(0, static_cast<int>(std::size(output::OutputFormats)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CaptureAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(EncoderAlone)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncoderAlone)->DenseRange(0, static_cast<int>(std::size(output::OutputFormats)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Scrot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CaptureBands)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CaptureFreshSegment)->Arg(4096)->Arg(8100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,9 +1,10 @@
 // Under Wine (or on Windows): how long a hotkey press takes to become a 1920x1080 PNG file,
-// against the PNG encoder alone on the same picture, in the same process. A full-screen
+// against the PNG encoder alone on the same picture, in the same process; and our copy of
+// the whole desktop against a bare BitBlt + GetDIBits of the same rectangle. A full-screen
 // window shows a corpus screenshot, so the capture holds a real desktop's pixels; the
 // press is the program's own road (WM_HOTKEY to its window: beep, BitBlt of the whole
-// desktop, naming, SaveBitmap). Wall-clock medians; the ratio says whether the encoder
-// dominates.
+// desktop, naming, SaveBitmap). Wall-clock medians; the ratios say whether the encoder
+// dominates and what our copy costs over the system's.
 #include "app/FormHandlers.h"
 #include "app/ports/MainWindowView.h"
 #include "bench/support/Corpus.h"
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -42,9 +44,6 @@ class BenchView : public app::IMainWindowView {
   app::SaveMethod radioSave() const override { return app::smFolder; }
   app::OutputFormat radioFormat() const override { return app::ofPNG; }
   void Minimize() override {}
-  void ShowErrorBox(const std::string& caption, const std::string& message) override {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
-  }
 
  private:
   std::string folder_;
@@ -70,6 +69,25 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The least a program can do to read the screen: BitBlt of the rectangle from the screen's
+// device context into a compatible bitmap, then GetDIBits into 32-bit rows.
+void BareCopy(const RECT& rect, std::vector<std::uint8_t>& rows) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  SelectObject(memory, previous);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  rows.resize(static_cast<std::size_t>(width) * height * 4);
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
 }
 
 double NowMs() {
@@ -130,6 +148,24 @@ int main() {
     app::TCapture shot = theForm.CaptureScreen();
     copy.push_back(NowMs() - start);
   }
+  // Our copy of the whole desktop without the beep (region, bitmap of the screen's format,
+  // BitBlt into it), against the bare copy of the same rectangle.
+  std::vector<double> ours, bare;
+  std::vector<std::uint8_t> bareRows;
+  RECT rect{};
+  for (int run = 0; run < Runs; ++run) {
+    double start = NowMs();
+    const app::TCaptureRegion region = desktop.CaptureRegion(desktop.GetDesktopWindow(), app::TSurface::Desktop);
+    gfx::TBitmap bitmap;
+    bitmap.SetPixelFormat(desktop.ScreenPixelFormat());
+    bitmap.SetSize(region.Width(), region.Height());
+    desktop.CopyToBitmap(region, bitmap);
+    ours.push_back(NowMs() - start);
+    rect = {region.bounds.Left, region.bounds.Top, region.bounds.Right, region.bounds.Bottom};
+    start = NowMs();
+    BareCopy(rect, bareRows);
+    bare.push_back(NowMs() - start);
+  }
   std::vector<double> beep;
   for (int run = 0; run < Runs; ++run) {
     const double start = NowMs();
@@ -166,6 +202,10 @@ int main() {
               benchsupport::Median(beep));
   std::printf("encoder alone   %8.1f ms\n", encoderMs);
   std::printf("ratio           %8.2f (press / encoder)\n", pressMs / encoderMs);
+  const double oursMs = benchsupport::Median(ours), bareMs = benchsupport::Median(bare);
+  std::printf("desktop copy    %8.1f ms ours (%ldx%ld at %ld,%ld), %.1f ms bare BitBlt + GetDIBits\n", oursMs,
+              rect.right - rect.left, rect.bottom - rect.top, rect.left, rect.top, bareMs);
+  std::printf("ratio           %8.2f (ours / bare; target 1.10 at most)\n", oursMs / bareMs);
   DestroyWindow(window);
   return same ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 
 #include "gfx/Errors.h"
 #include "gfx/PathKind.h"
@@ -12,6 +13,11 @@ namespace gfx {
 namespace {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// A file's identity on its volume: the volume's serial number and the file's index.
+std::array<std::uint64_t, 2> FileIdentity(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
 
 // One call moves at most this much; larger counts loop.
 constexpr std::size_t MaxChunk = 1u << 30;
@@ -71,18 +77,37 @@ void TFileStream::Close() {
   if (handle_ == -1) return;
   const HANDLE handle = AsHandle(handle_);
   handle_ = -1;
+  if (BY_HANDLE_FILE_INFORMATION info{}; GetFileInformationByHandle(handle, &info)) {
+    closedIdentity_[0] = FileIdentity(info)[0];
+    closedIdentity_[1] = FileIdentity(info)[1];
+  }
   if (!CloseHandle(handle)) throw EWriteError(static_cast<int>(GetLastError()));
 }
 
-// Marking the open handle for deletion removes exactly this file, whatever its name leads
-// to by now; it needs the DELETE access that fmCreateExclusive asks for. Once the handle
-// is closed (a close that failed) the file is no longer ours to find, and stays.
+// Marking a handle for deletion removes exactly the file it holds, whatever its name leads
+// to by now; the open handle needs the DELETE access that fmCreateExclusive asks for. A
+// closed file is opened again by its name and removed only when it is still the one Close
+// let go of.
 void TFileStream::Discard() {
-  if (handle_ == -1) return;
+  const bool open = handle_ != -1;
+  HANDLE handle = AsHandle(handle_);
+  if (!open) {
+    if (closedIdentity_[0] == 0 && closedIdentity_[1] == 0) return;
+    handle = CreateFileA(path_.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool same = GetFileInformationByHandle(handle, &info) && FileIdentity(info)[0] == closedIdentity_[0] &&
+                      FileIdentity(info)[1] == closedIdentity_[1];
+    if (!same) {
+      CloseHandle(handle);
+      return;
+    }
+  }
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  SetFileInformationByHandle(AsHandle(handle_), FileDispositionInfo, &disposition, sizeof disposition);
-  CloseHandle(AsHandle(handle_));
+  SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+  CloseHandle(handle);
   handle_ = -1;
 }
 

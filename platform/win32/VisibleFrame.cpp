@@ -1,5 +1,7 @@
 #include "platform/win32/VisibleFrame.h"
 
+#include "platform/win32/SystemLibraries.h"
+
 namespace win32 {
 namespace {
 
@@ -10,7 +12,7 @@ using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
 // dwmapi is looked up at run time: systems without a compositor have no such library.
 DwmGetWindowAttributeFn DwmGetWindowAttributeEntry() {
   static const DwmGetWindowAttributeFn entry = [] {
-    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    HMODULE dwm = LoadSystemLibrary(L"dwmapi.dll");
     return dwm == nullptr ? nullptr
                           : reinterpret_cast<DwmGetWindowAttributeFn>(
                                 reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")));

@@ -2,6 +2,7 @@
 
 #include "app/ports/ScreenReadError.h"
 #include "platform/win32/ScreenCopy.h"
+#include "platform/win32/VirtualScreen.h"
 #include "platform/win32/VisibleFrame.h"
 #include "platform/win32/WindowHandles.h"
 
@@ -56,7 +57,7 @@ app::TCaptureRegion Win32Desktop::CaptureRegion(app::WindowHandle window, app::T
       ::GetClientRect(hwnd, &bounds);
       MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
       break;
-    case app::TSurface::Desktop: ::GetWindowRect(hwnd, &bounds); break;
+    case app::TSurface::Desktop: bounds = VirtualScreenRect(); break;
   }
   return {window, surface, ToTRect(bounds)};
 }
@@ -67,7 +68,13 @@ void Win32Desktop::CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap&
   const HWND hwnd = ToHwnd(region.window);
   POINT origin{0, 0};
   HDC dc = nullptr;
-  if (region.surface == app::TSurface::Window) {
+  HWND dcOwner = hwnd;
+  if (region.surface == app::TSurface::Desktop) {
+    // The screen's device context spans every monitor in screen coordinates.
+    origin = {region.bounds.Left, region.bounds.Top};
+    dcOwner = nullptr;
+    dc = GetDC(nullptr);
+  } else if (region.surface == app::TSurface::Window) {
     // The window DC's origin is GetWindowRect's corner; the visible frame lies inside it
     // by the width of the invisible borders, which moving the window does not change.
     RECT whole{};
@@ -82,7 +89,7 @@ void Win32Desktop::CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap&
     if (!IsWindow(hwnd)) throw app::EScreenReadError(app::WindowVanishedText);
     throw app::EScreenReadError(app::ScreenReadFailedText);
   }
-  const WindowDC source(hwnd, dc);
+  const WindowDC source(dcOwner, dc);
   if (!CopyFromDC(source.Handle(), origin.x, origin.y, bitmap)) throw app::EScreenReadError(app::ScreenReadFailedText);
   if (!IsWindow(hwnd)) throw app::EScreenReadError(app::WindowVanishedText);
 }

@@ -21,11 +21,12 @@ class Win32Desktop : public app::TRegionCopyDesktop {
   app::WindowHandle GetDesktopWindow() override;
   // Window: the visible frame where the desktop compositor pads GetWindowRect with
   // invisible resize borders, else GetWindowRect. Client: GetClientRect placed on the
-  // screen. Desktop: GetWindowRect of the desktop window.
+  // screen. Desktop: the virtual screen (every monitor).
   app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override;
 
   gfx::TPixelFormat ScreenPixelFormat() override;
-  // GetWindowDC (read from the visible frame's corner), or GetDC; BitBlt; ReleaseDC.
+  // GetWindowDC (read from the visible frame's corner), GetDC of the client, or the
+  // screen's DC read from the virtual screen's corner; BitBlt; ReleaseDC.
   void CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) override;
 
   // GetWindowTextA into a buffer of TitleBufferBytes.

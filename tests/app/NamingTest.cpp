@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/CaptureFile.h"
+#include "output/CaptureFile.h"
 #include "output/JPEGImage.h"
 #include "gfx/Errors.h"
 #include "tests/app/FormFixture.h"
@@ -12,6 +12,7 @@
 #include "tests/support/Platform.h"
 
 using namespace app;
+using output::TNewFileResult;
 using Names = std::vector<std::string>;
 
 namespace {

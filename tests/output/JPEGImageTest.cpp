@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <new>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <jerror.h>
@@ -10,6 +12,7 @@
 #include "output/SaveBitmap.h"
 #include "gfx/Bytes.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/FaultStream.h"
 
 using namespace gfx;
 
@@ -181,4 +184,43 @@ TEST(JPEG, CompressesOnceAndWritesTheSameBytesAgain) {
   jpeg.SaveToStream(second);  // compressed once, written twice
   EXPECT_EQ(std::vector<std::uint8_t>(first.Bytes().begin(), first.Bytes().end()),
             std::vector<std::uint8_t>(second.Bytes().begin(), second.Bytes().end()));
+}
+
+// libjpeg's output goes straight onto our stream; what the stream raises inside libjpeg's
+// callbacks must come back out as it was raised, never unwind through the library's C
+// frames, and leave the object able to compress again.
+TEST(JPEG, StreamErrorsInsideTheLibraryComeOutAsRaised) {
+  auto noise = testsupport::NewPatternBitmap(500, 400, pf24bit, 7);  // several output buffers
+  TMemoryStream whole;
+  output::SaveBitmapToStream(*noise, output::ofJPEG, whole);
+  const auto size = static_cast<std::size_t>(whole.Size());
+  ASSERT_GT(size, 2 * std::size_t{65536}) << "the picture fills the library's buffer more than once";
+  // The disk fills inside the library's second buffer, and at its very last byte.
+  for (std::size_t cut : {std::size_t{65536 + 100}, size - 1}) {
+    testsupport::FaultStream disk(cut, ENOSPC);
+    try {
+      output::SaveBitmapToStream(*noise, output::ofJPEG, disk);
+      ADD_FAILURE() << "no error at " << cut;
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+      EXPECT_EQ(std::string(e.what()), "ストリーム書き込みエラー");
+    }
+    EXPECT_EQ(disk.WritesAfterFailure(), 0u) << cut;
+  }
+
+  // A memory stream that cannot grow past its first write.
+  struct NoMemoryAfterFirstWrite : TMemoryStream {
+    std::size_t Write(const void* data, std::size_t count) override {
+      if (Size() != 0) throw std::bad_alloc();
+      return TMemoryStream::Write(data, count);
+    }
+  };
+  output::TJPEGImage jpeg;
+  jpeg.Assign(noise.get());
+  NoMemoryAfterFirstWrite full;
+  EXPECT_THROW(jpeg.SaveToStream(full), std::bad_alloc);
+  TMemoryStream again;
+  jpeg.SaveToStream(again);
+  EXPECT_EQ(std::vector<std::uint8_t>(again.Bytes().begin(), again.Bytes().end()),
+            std::vector<std::uint8_t>(whole.Bytes().begin(), whole.Bytes().end()));
 }

@@ -66,14 +66,15 @@ zcat "$root/usr/share/doc/vantora/changelog.gz" | head -1 | grep -q "^vantora ($
 apps="$root/usr/share/applications"
 for entry in vantora vantora-shot; do
   validation=$(desktop-file-validate "$apps/$entry.desktop" 2>&1) || fail "desktop-file-validate $entry: $validation"
-  if grep -qE "error|warning" <<<"$validation"; then fail "desktop-file-validate $entry: $validation"; fi
+  # Hints too: two main categories, for one, would show the program twice in some menus.
+  if grep -qE "error|warning|hint" <<<"$validation"; then fail "desktop-file-validate $entry: $validation"; fi
   # KWin grants its screenshot service to the executable the entry's Exec names, as a full path.
   grep -qx "Exec=/usr/bin/$entry" "$apps/$entry.desktop" || fail "$entry.desktop: Exec is not /usr/bin/$entry"
   grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$apps/$entry.desktop" ||
     fail "$entry.desktop does not ask for KWin's screenshot service"
 done
 grep -q "^Name\[ja\]=" "$apps/vantora.desktop" || fail "no Japanese name"
-grep -q "^Categories=Graphics;Utility;$" "$apps/vantora.desktop" || fail "categories"
+grep -q "^Categories=Graphics;$" "$apps/vantora.desktop" || fail "categories"
 grep -qx "NoDisplay=true" "$apps/vantora-shot.desktop" || fail "vantora-shot shows in the menu"
 
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }

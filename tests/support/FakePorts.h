@@ -10,6 +10,7 @@
 
 #include "app/ports/RegionCopyDesktop.h"
 #include "app/ports/ScreenReadError.h"
+#include "app/ports/ErrorBox.h"
 #include "app/ports/MainWindowView.h"
 #include "app/ports/Shell.h"
 #include "tests/support/Platform.h"
@@ -121,7 +122,7 @@ class FakeDesktop : public app::TRegionCopyDesktop {
   }
 };
 
-class FakeView : public app::IMainWindowView {
+class FakeView : public app::IMainWindowView, public app::IErrorBox {
  public:
   // The controls, with the window's initial state.
   bool ctrl = true, shift = true, alt = false, win = false;

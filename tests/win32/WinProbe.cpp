@@ -10,6 +10,9 @@
 //   cancel            presses Cancel on the dialog
 //   count             the number of main windows (instances of the program)
 //   close             closes the main window
+//   loadlibrary NAME  LoadLibraryW(NAME) as a program without a restricted search would
+//   screen            the virtual screen (left top right bottom) and the number of monitors
+//   hotkey            posts the hotkey's message (identifier 123) to the main window
 // With several main windows (a second instance), the one that is not minimised is used.
 #include <fcntl.h>
 #include <io.h>
@@ -199,6 +202,15 @@ int main() {
   if (command == L"ok") return PressButton(IDOK);
   if (command == L"cancel") return PressButton(IDCANCEL);
   if (command == L"dialog") return ShowDialogText();
+  if (command == L"screen") {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    Print(std::to_string(left) + " " + std::to_string(top) + " " +
+          std::to_string(left + GetSystemMetrics(SM_CXVIRTUALSCREEN)) + " " +
+          std::to_string(top + GetSystemMetrics(SM_CYVIRTUALSCREEN)) + " " +
+          std::to_string(GetSystemMetrics(SM_CMONITORS)));
+    return 0;
+  }
+  if (command == L"loadlibrary" && argc == 3) return LoadLibraryW(argv[2]) != nullptr ? 0 : 1;
   if (command == L"count") {
     Print(std::to_string(MainWindows().size()));
     return 0;
@@ -208,6 +220,7 @@ int main() {
   if (main == nullptr) return 1;
   if (command == L"window") return ShowWindowInfo(main);
   if (command == L"close") return PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == L"hotkey") return PostMessageW(main, WM_HOTKEY, 123, 0) ? 0 : 1;
   if (argc < 3) return 2;
   HWND control = Control(main, _wtoi(argv[2]));
   if (control == nullptr) return 1;

@@ -247,13 +247,15 @@ class WineDesktop {
   void PreparePrefix() {
     const fs::path ready = fs::path(WINE_PREFIX) / "vantora-prefix-ready";
     if (!fs::exists(ready)) {
-      Shell(WINE " wineboot -i");
+      Shell(WINE64 " wineboot -i");
       // What a Japanese system has: the window's font, here through the installed gothic.
-      Shell(WINE " reg add " + Quote("HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes") +
-            " /v " + Quote("ＭＳ Ｐゴシック") + " /d IPAPGothic /f");
+      // Both registry views: the 32-bit programs read the 32-bit one.
+      for (const char* view : {"/reg:64", "/reg:32"})
+        Shell(WINE64 " reg add " + Quote("HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes") +
+              " /v " + Quote("ＭＳ Ｐゴシック") + " /d IPAPGothic /f " + view);
       // Wine draws the windows' frames itself, so a window's own device context holds the
       // frame the screen shows, as on Windows.
-      Shell(WINE " reg add " + Quote("HKCU\\Software\\Wine\\X11 Driver") + " /v Decorated /d N /f");
+      Shell(WINE64 " reg add " + Quote("HKCU\\Software\\Wine\\X11 Driver") + " /v Decorated /d N /f");
       Shell(WINESERVER " -w");
       std::ofstream(ready) << "made by the Wine window tests\n";
     }

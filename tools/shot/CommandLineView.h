@@ -24,8 +24,6 @@ class CommandLineView : public app::IMainWindowView {
   app::OutputFormat radioFormat() const override { return options_.format; }
 
   void Minimize() override {}  // no window
-  // "caption: message" on stderr.
-  void ShowErrorBox(const std::string& caption, const std::string& message) override;
 
  private:
   TShotOptions options_;

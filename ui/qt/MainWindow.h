@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FormHandlers.h"
+#include "app/ports/ErrorBox.h"
 #include "app/ports/MainWindowView.h"
 
 class QButtonGroup;
@@ -46,7 +47,7 @@ class RadioGroup : public QGroupBox {
 // raised panels. Call once, before the window is made.
 void ApplyClassicStyle();
 
-class MainWindow : public QWidget, public app::IMainWindowView {
+class MainWindow : public QWidget, public app::IMainWindowView, public app::IErrorBox {
   Q_OBJECT
 
  public:

@@ -1,5 +1,8 @@
 #include "ui/win32/MainWindow.h"
 
+#include <stdexcept>
+
+#include "gfx/Errors.h"
 #include "platform/win32/WinText.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Layout.h"
@@ -81,6 +84,21 @@ std::wstring TextOf(HWND control) {
   return text;
 }
 
+// The program's icon (its resource script names it VANTORA) at one of the system's sizes.
+HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
+  return static_cast<HICON>(LoadImageW(instance, L"VANTORA", IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                       GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+// Without its window the program could never capture anything: it ends instead of
+// running on as a process nobody can see.
+[[noreturn]] void RaiseWindowNotMade(const char* call) {
+  const DWORD code = GetLastError();
+  const std::string reason = code == 0 ? std::string() : gfx::SystemErrorText(static_cast<int>(code));
+  throw std::runtime_error(std::string("The window cannot be created: ") + call + " failed" +
+                           (reason.empty() ? std::string() : " (" + reason + ")"));
+}
+
 }  // namespace
 
 int RadioGroup::ItemIndex() const {
@@ -95,14 +113,17 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
   windowClass.lpfnWndProc = &WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  // The title bar and the taskbar show the program's own icon.
+  windowClass.hIcon = ProgramIcon(instance, SM_CXICON, SM_CYICON);
+  windowClass.hIconSm = ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = WindowClassName;
-  RegisterClassExW(&windowClass);
+  if (RegisterClassExW(&windowClass) == 0) RaiseWindowNotMade("RegisterClassExW");
 
   const SIZE outer = OuterSize(DesignDpi);
   window_ = CreateWindowExW(WindowExStyle, WindowClassName, WindowCaption, WindowStyle, WindowLeft, WindowTop,
                             outer.cx, outer.cy, nullptr, nullptr, instance, this);
+  if (window_ == nullptr) RaiseWindowNotMade("CreateWindowExW");
   MakeControls();
   // Made at the design size; now sized for the monitor it is on.
   const UINT dpi = WindowDpi(window_);
@@ -118,8 +139,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::MakeControls() {
   auto make = [&](const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int id, HWND parent) {
-    return CreateWindowExW(exStyle, className, text, style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    const HWND control = CreateWindowExW(exStyle, className, text, style, 0, 0, 0, 0, parent,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    if (control == nullptr) RaiseWindowNotMade("CreateWindowExW");
+    return control;
   };
   for (const Declared& declared : CreationOrder()) {
     if (const RadioGroupLayout* layout = declared.group) {

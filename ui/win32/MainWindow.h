@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FormHandlers.h"
+#include "app/ports/ErrorBox.h"
 #include "app/ports/MainWindowView.h"
 
 #include <windows.h>
@@ -25,9 +26,10 @@ struct RadioGroup {
   int ItemIndex() const;
 };
 
-class MainWindow : public app::IMainWindowView {
+class MainWindow : public app::IMainWindowView, public app::IErrorBox {
  public:
-  // Makes the window and its controls at their designed place; not shown yet.
+  // Makes the window and its controls at their designed place; not shown yet. Raises
+  // std::runtime_error with the user's message when the system cannot make them.
   explicit MainWindow(HINSTANCE instance);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;

@@ -1,18 +1,18 @@
-#include "app/CaptureFile.h"
+#include "output/CaptureFile.h"
 
 #include <memory>
 
-#include "gfx/BufferedWriteStream.h"
 #include "gfx/Errors.h"
 #include "gfx/PathKind.h"
 #include "gfx/Stream.h"
 #include "output/SaveBitmap.h"
+#include "output/WholeFile.h"
 
-namespace app {
+namespace output {
 
 bool CaptureNameTaken(const std::string& path) { return gfx::PathKindOf(path) == gfx::TPathKind::pkOther; }
 
-TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, output::OutputFormat format, const std::string& path) {
+TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, OutputFormat format, const std::string& path) {
   std::unique_ptr<gfx::TFileStream> file;
   try {
     file = std::make_unique<gfx::TFileStream>(path, gfx::TFileMode::fmCreateExclusive);
@@ -20,16 +20,8 @@ TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, output::OutputFormat fo
     if (!error.NameTaken()) throw;  // a folder of that name is among these
     return TNewFileResult::nfNameTaken;
   }
-  try {
-    gfx::TBufferedWriteStream stream(*file);
-    output::SaveBitmapToStream(bitmap, format, stream);
-    stream.Flush();
-    file->Close();
-  } catch (...) {
-    file->Discard();
-    throw;
-  }
+  WriteWholeFile(*file, [&](gfx::TStream& stream) { SaveBitmapToStream(bitmap, format, stream); });
   return TNewFileResult::nfSaved;
 }
 
-}  // namespace app
+}  // namespace output

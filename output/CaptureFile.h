@@ -1,12 +1,12 @@
 #pragma once
-// Writing a capture into a file of its own: the file is created new, never over
-// anything that exists, and removed again when the picture cannot be written whole.
+// The capture road's file: created new, never over anything that exists, and written whole
+// or removed again (WholeFile.h).
 #include <string>
 
 #include "gfx/Bitmap.h"
 #include "output/OutputFormat.h"
 
-namespace app {
+namespace output {
 
 enum class TNewFileResult { nfSaved, nfNameTaken };
 
@@ -19,6 +19,6 @@ bool CaptureNameTaken(const std::string& path);
 // nfNameTaken and writes nothing; a folder of that name raises the file-creation error
 // instead, as does any other refusal. When the encoder or the disk fails, the file this
 // call created is removed and the error is raised again.
-TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, output::OutputFormat format, const std::string& path);
+TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, OutputFormat format, const std::string& path);
 
-}  // namespace app
+}  // namespace output

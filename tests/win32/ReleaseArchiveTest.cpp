@@ -1,0 +1,257 @@
+// The release archive as a user gets it: what it holds, the programs' icon and version
+// resources (read back with icoutils' wrestool and icotool, and a reader of our own for the
+// version strings), and the programs at work from the unpacked folder in a fresh Wine
+// prefix, beside libraries planted under the names of those the programs load at run time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "gfx/Bitmap.h"
+#include "tests/platform/ScreenChecks.h"
+#include "tests/platform/XServer.h"
+#include "tests/support/Decoders.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string Programs[] = {"vantora.exe", "vantora-save.exe"};
+// The programs load one library at run time (the compositor's, for the visible frame);
+// everything else is in their import tables.
+const std::string RunTimeLibraries[] = {"dwmapi.dll"};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The strings of a version resource: VS_VERSIONINFO nodes (length, value length, type, a
+// UTF-16 key, padding to 4 bytes, the value, padding, the children), every text node's key
+// and value. ASCII texts only, which is what ours hold.
+class VersionReader {
+ public:
+  explicit VersionReader(std::vector<std::uint8_t> data) : data_(std::move(data)) { Node(0, data_.size()); }
+  const std::map<std::string, std::string>& Strings() const { return strings_; }
+  std::uint32_t FixedSignature() const { return signature_; }
+
+ private:
+  std::uint16_t U16(std::size_t at) const { return at + 1 < data_.size() ? data_[at] | data_[at + 1] << 8 : 0; }
+  static std::size_t Align(std::size_t at) { return (at + 3) & ~std::size_t(3); }
+  std::pair<std::string, std::size_t> Text(std::size_t at, std::size_t end) const {
+    std::string text;
+    for (; at + 1 < end && U16(at) != 0; at += 2) text += static_cast<char>(U16(at));
+    return {text, at + 2};
+  }
+  void Node(std::size_t at, std::size_t limit) {
+    const std::size_t length = U16(at), valueLength = U16(at + 2), type = U16(at + 4);
+    const std::size_t end = std::min(limit, at + length);
+    if (length < 6 || end <= at) return;
+    const auto [key, afterKey] = Text(at + 6, end);
+    const std::size_t value = Align(afterKey);
+    std::size_t children = value;
+    if (type == 1 && valueLength > 0) {
+      strings_[key] = Text(value, end).first;
+      children = Align(value + valueLength * 2);
+    } else {
+      if (key == "VS_VERSION_INFO" && valueLength >= 4) signature_ = U16(value) | std::uint32_t(U16(value + 2)) << 16;
+      children = Align(value + valueLength);
+    }
+    while (children + 6 <= end) {
+      const std::size_t childLength = U16(children);
+      if (childLength == 0) break;
+      Node(children, end);
+      children = Align(children + childLength);
+    }
+  }
+
+  std::vector<std::uint8_t> data_;
+  std::map<std::string, std::string> strings_;
+  std::uint32_t signature_ = 0;
+};
+
+class ReleaseArchive : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    work_ = new testsupport::TempDir();
+    unpacked_ = work_->File("Downloads");
+    fs::create_directories(unpacked_);
+    xtest::Run("unzip -q " + Quote(ARCHIVE) + " -d " + Quote(unpacked_));
+  }
+  static void TearDownTestSuite() {
+    delete work_;
+    work_ = nullptr;
+  }
+
+  static testsupport::TempDir* work_;
+  static std::string unpacked_;
+};
+testsupport::TempDir* ReleaseArchive::work_ = nullptr;
+std::string ReleaseArchive::unpacked_;
+
+TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeAndTheLicenceOnly) {
+  auto names = Lines(xtest::Run("unzip -Z1 " + Quote(ARCHIVE)));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "ReadMe.txt", "vantora-save.exe", "vantora.exe"}));
+  for (const char* text : {"LICENSE", "ReadMe.txt"})
+    EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/" + text), testsupport::ReadFile(SOURCE_DIR "/" + std::string(text)))
+        << text;
+  // Stripped: no debugging sections left.
+  for (const std::string& program : Programs)
+    EXPECT_EQ(xtest::Run("objdump -h " + Quote(unpacked_ + "/" + program) + " | grep -c debug_"), "0\n") << program;
+}
+
+TEST_F(ReleaseArchive, ProgramsCarryTheIconAndTheVersion) {
+  for (const std::string& program : Programs) {
+    SCOPED_TRACE(program);
+    const std::string path = Quote(unpacked_ + "/" + program);
+    const std::string icon = work_->File(program + ".ico");
+    xtest::Run("wrestool -x -t14 -n VANTORA " + path + " > " + Quote(icon));
+    std::vector<std::string> sizes;
+    for (const std::string& line : Lines(xtest::Run("icotool -l " + Quote(icon)))) {
+      std::istringstream in(line);
+      std::string word, width, height;
+      in >> word >> word >> width >> height;
+      sizes.push_back(width + " " + height);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::string>{"--width=16 --height=16", "--width=32 --height=32",
+                                               "--width=48 --height=48", "--width=256 --height=256"}));
+
+    const std::string raw = xtest::Run("wrestool -x --raw -t16 " + path);
+    const VersionReader version(std::vector<std::uint8_t>(raw.begin(), raw.end()));
+    EXPECT_EQ(version.FixedSignature(), 0xFEEF04BDu);
+    const auto& strings = version.Strings();
+    auto value = [&](const std::string& key) {
+      const auto found = strings.find(key);
+      return found == strings.end() ? std::string("(none)") : found->second;
+    };
+    EXPECT_EQ(value("ProductName"), "Vantora");
+    EXPECT_EQ(value("ProductVersion"), PROGRAM_VERSION);
+    EXPECT_EQ(value("FileVersion"), PROGRAM_VERSION);
+    EXPECT_EQ(value("LegalCopyright"), COPYRIGHT);
+    EXPECT_EQ(value("OriginalFilename"), program);
+    EXPECT_EQ(value("FileDescription").rfind("Vantora: ", 0), 0u) << value("FileDescription");
+  }
+}
+
+// The unpacked folder is a Downloads folder where somebody left libraries named after
+// those the programs load at run time. In a fresh prefix: vantora-save converts a picture,
+// vantora opens its window (with its own icon) and saves a hotkey capture of a window's
+// frame, the road that loads the compositor's library; no planted library runs. Then the
+// same folder with a plain LoadLibraryW: the planted library does run there, so its
+// silence above is the programs' doing.
+TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
+  for (const std::string& name : RunTimeLibraries)
+    fs::copy_file(WINDOWS_BUILD "/tests/win32/vantora-planted.dll", unpacked_ + "/" + name,
+                  fs::copy_options::overwrite_existing);
+  auto markers = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(unpacked_))
+      if (entry.path().extension() == ".ran") found.push_back(entry.path().filename().string());
+    return found;
+  };
+
+  const std::string home = work_->File("home");
+  fs::create_directories(home + "/Desktop");
+  xtest::XServer server({1024, 768, 24, true});
+  const std::vector<std::string> env = {"DISPLAY=" + server.Display(), "HOME=" + home,
+                                        "WINEPREFIX=" + work_->File("prefix"), "WINEDEBUG=-all",
+                                        "WINEDLLOVERRIDES=mscoree,mshtml="};
+  auto shell = [&](const std::string& command, int* status = nullptr) {
+    std::string line = "env";
+    for (const std::string& variable : env) line += " " + Quote(variable);
+    return xtest::Run(line + " " + command + " 2>/dev/null", status);
+  };
+  shell(WINE64 " wineboot -i");
+  xtest::Process openbox({"openbox", "--config-file", OPENBOX_RC}, env);
+
+  // vantora-save: a picture with every pixel different, its PNG decoded by libpng.
+  const auto picture = testsupport::NewPatternBitmap(37, 19, gfx::pf24bit);
+  picture->SaveToFile(unpacked_ + "/picture.bmp");
+  int status = -1;
+  shell("sh -c " + Quote("cd " + Quote(unpacked_) + " && " WINE " vantora-save.exe picture.bmp picture.png"), &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(fs::exists(unpacked_ + "/picture.png"));
+  const testsupport::RGBImage png = testsupport::DecodePNG(testsupport::ReadFile(unpacked_ + "/picture.png"));
+  const testsupport::RGBImage want = testsupport::ToRGB(*picture);
+  EXPECT_EQ(png.width, want.width);
+  EXPECT_EQ(png.pixels, want.pixels);
+
+  // vantora: its window, then Start (Alt+S) and the hotkey over a window of known title.
+  xtest::Process window({WINE, WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", "Planted", "300", "300", "200",
+                         "100"},
+                        env);
+  xtest::Process program({WINE, unpacked_ + "/vantora.exe"}, env);
+  ASSERT_TRUE(xtest::WaitFor([&] { return !shell("xdotool search --name '^Vantora$'").empty(); }, 120s))
+      << "the window did not open";
+  const std::string probe = WINE " " WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe";
+  // The window's icons as the X server has them from Wine (_NET_WM_ICON: width, height and
+  // ARGB rows, the big icon then the small one): the 32 and 16 px drawings of our icon.
+  // Wine sets the property once the window is up: read until it is there.
+  std::vector<std::uint32_t> icons;
+  xtest::WaitFor([&] {
+    for (const std::string& id : Lines(shell("xdotool search --name '^Vantora$'"))) {
+      std::string values = shell("xprop -notype -id " + id + " 32c _NET_WM_ICON");
+      const std::size_t equals = values.find('=');
+      if (equals == std::string::npos) continue;
+      std::replace(values.begin(), values.end(), ',', ' ');
+      std::istringstream in(values.substr(equals + 1));
+      icons.clear();
+      for (std::uint32_t value; in >> value;) icons.push_back(value);
+      if (!icons.empty()) return true;
+    }
+    return false;
+  }, 30s);
+  std::size_t at = 0;
+  for (int size : {32, 16}) {
+    SCOPED_TRACE("icon of " + std::to_string(size) + " px");
+    const testsupport::RGBImage drawn =
+        testsupport::DecodePNG(testsupport::ReadFile(WINDOWS_BUILD "/icon/vantora-" + std::to_string(size) + ".png"));
+    ASSERT_EQ(drawn.channels, 4);
+    ASSERT_GE(icons.size(), at + 2 + std::size_t(size) * size);
+    ASSERT_EQ(icons[at], std::uint32_t(size));
+    ASSERT_EQ(icons[at + 1], std::uint32_t(size));
+    int wrong = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint8_t* p = drawn.At(x, y);
+        const std::uint32_t argb = std::uint32_t(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+        wrong += icons[at + 2 + std::size_t(y) * size + x] != argb;
+      }
+    EXPECT_EQ(wrong, 0);
+    at += 2 + std::size_t(size) * size;
+  }
+  shell("xdotool search --name '^Vantora$' windowactivate --sync");
+  shell("xdotool key alt+s");
+  ASSERT_TRUE(xtest::WaitFor([&] { return shell(probe + " window").find("iconic 1") != std::string::npos; }, 60s))
+      << "Alt+S did not start";
+  ASSERT_TRUE(xtest::WaitFor([&] { return !shell("xdotool search --name '^Planted$'").empty(); }))
+      << "the test window did not show";
+  shell("xdotool search --name '^Planted$' windowactivate --sync");
+  shell("xdotool key ctrl+shift+w");
+  const std::string desktop = work_->File("prefix") + "/drive_c/users/" + xtest::Run("id -un | tr -d '\\n'") + "/Desktop";
+  EXPECT_TRUE(xtest::WaitDecoded(desktop + "/1-Planted.bmp", xtest::Format::BMP)) << "no capture in " << desktop;
+  EXPECT_EQ(markers(), std::vector<std::string>{}) << "a planted library ran";
+
+  program.Stop();
+  window.Stop();
+  fs::copy_file(WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe", unpacked_ + "/probe.exe");
+  shell(WINE " " + Quote(unpacked_ + "/probe.exe") + " loadlibrary dwmapi.dll");
+  EXPECT_EQ(markers(), std::vector<std::string>{"dwmapi.dll.ran"}) << "the planted library cannot be seen to run";
+  shell(WINESERVER " -k");
+}
+
+}  // namespace
