@@ -1,18 +1,17 @@
-// vantora-shot: one capture of the X display through the window program's own capture,
-// naming and save road, for scripts and window-manager key bindings. Prints the path it
-// wrote; an error is one line on stderr and exit status 1, with no file left behind.
+// vantora-shot: one capture of the desktop (the X display, or a Wayland compositor's own
+// road) through the window program's own capture, naming and save road, for scripts and
+// window-manager key bindings. Prints the path it wrote; an error is one line on stderr
+// and exit status 1, with no file left behind.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <string_view>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
-#include "platform/kwin/KWinProbe.h"
+#include "platform/linux/DesktopChoice.h"
 #include "platform/linux/LinuxShell.h"
-#include "platform/portal/PortalDesktop.h"
 #include "platform/x11/DisplayConnection.h"
 #include "platform/x11/X11Desktop.h"
 #include "tools/shot/CommandLineShell.h"
@@ -24,20 +23,6 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   return 1;
-}
-
-bool WaylandSession() {
-  const char* display = std::getenv("WAYLAND_DISPLAY");
-  const char* type = std::getenv("XDG_SESSION_TYPE");
-  return (display != nullptr && *display != '\0') || (type != nullptr && std::string_view(type) == "wayland");
-}
-
-// The portal desktop, or null where the session bus has no screenshot portal. The
-// command line binds no hotkey: no press and no answer about one ever comes.
-std::unique_ptr<app::IDesktop> ProbePortal() {
-  portal::BusPtr bus = portal::OpenSessionBus();
-  if (!bus || !portal::PortalDesktop::Available(bus.get())) return nullptr;
-  return std::make_unique<portal::PortalDesktop>(std::move(bus), nullptr, nullptr);
 }
 
 }  // namespace
@@ -59,19 +44,20 @@ int main(int argc, char** argv) {
   }
 
   try {
-    // A Wayland session's own road where it has one; else the X display (XWayland too).
-    std::unique_ptr<app::IDesktop> chosen;
+    // The window program's choice of road: the compositor's own on a Wayland session
+    // that has one, else the X display (on Wayland, XWayland's).
+    const auto environment = linuxdesktop::TSessionEnvironment::FromProcess();
+    linuxdesktop::TRoadDesktop road;
+    if (linuxdesktop::IsWaylandSession(environment))
+      road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
     std::unique_ptr<x11::DisplayConnection> display;
-    // KWin's screenshot service comes first: KDE runs a portal too, but only KWin gives
-    // windows and their titles.
-    if (WaylandSession()) chosen = kwin::ProbeKWin().desktop;
-    if (WaylandSession() && !chosen) chosen = ProbePortal();
-    if (!chosen) {
+    std::unique_ptr<x11::X11Desktop> x11Desktop;
+    if (!road.desktop) {
       display = std::make_unique<x11::DisplayConnection>();
-      chosen = std::make_unique<x11::X11Desktop>(display->Connection(),
-                                                 linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
+      x11Desktop = std::make_unique<x11::X11Desktop>(display->Connection(),
+                                                     linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
     }
-    app::IDesktop& desktop = *chosen;
+    app::IDesktop& desktop = road.desktop ? *road.desktop : *x11Desktop;
     shot::CommandLineView view(options);
     shot::CommandLineShell shell;
     app::TfrmMain form(view, desktop, shell);

@@ -13,6 +13,9 @@ class TCombinedDesktop : public IDesktop {
     return hotkeys_.RegisterHotKey(id, modifiers, virtualKey);
   }
   bool UnregisterHotKey(int id) override { return hotkeys_.UnregisterHotKey(id); }
+  void SetHotkeyOutcomeListener(THotkeyOutcomeListener listener) override {
+    hotkeys_.SetHotkeyOutcomeListener(std::move(listener));
+  }
   void MessageBeep() override { hotkeys_.MessageBeep(); }
 
   WindowHandle GetActiveWindow() override { return captures_.GetActiveWindow(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -65,6 +66,15 @@ struct TSurfaceCapture {
 // The buffer a platform reads a window title into (the title keeps at most one byte less).
 inline constexpr std::size_t TitleBufferBytes = 1024;
 
+// How a hotkey registration came out, as the window's hotkey field shows it: refused or
+// bound, and the tooltip that says why or which key the desktop chose (empty: the field's
+// usual tooltip).
+struct THotkeyOutcome {
+  bool refused = false;
+  std::string tooltip;
+};
+using THotkeyOutcomeListener = std::function<void(const THotkeyOutcome&)>;
+
 class IDesktop {
  public:
   virtual ~IDesktop() = default;
@@ -73,6 +83,10 @@ class IDesktop {
   // refusal is silent there); the Qt window marks a refused combination in its hotkey field.
   virtual bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) = 0;
   virtual bool UnregisterHotKey(int id) = 0;
+  // Where a desktop that knows more about a registration than RegisterHotKey's result
+  // reports it, during the call or later (a desktop without global shortcuts says how to
+  // bind one instead). Desktops with nothing to add ignore it.
+  virtual void SetHotkeyOutcomeListener(THotkeyOutcomeListener) {}
 
   // The active window of this program, or NoWindow when another program is in front.
   virtual WindowHandle GetActiveWindow() = 0;

@@ -42,8 +42,8 @@ std::string ShotUsage() {
   return "usage: vantora-shot [--area window|client|desktop] [--format " + FormatChoices() +
          "] [--folder DIR] [--beep]\n"
          "       vantora-shot --help | --version\n"
-         "Takes one capture of the X display and saves it as the hotkey of vantora does; prints\n"
-         "the path of the file written.\n"
+         "Takes one capture of the desktop (the X display, or a Wayland compositor's own road)\n"
+         "and saves it as the hotkey of vantora does; prints the path of the file written.\n"
          "  --area    window: the active window with its frame (default); client: without it;\n"
          "            desktop: the whole desktop\n"
          "  --format  " + FormatNames(TShotOptions().format) + "\n"

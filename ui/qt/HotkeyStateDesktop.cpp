@@ -2,9 +2,18 @@
 
 namespace ui {
 
+HotkeyStateDesktop::HotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutcomeListener show)
+    : desktop_(desktop), show_(std::move(show)) {
+  desktop_.SetHotkeyOutcomeListener([this](const app::THotkeyOutcome& outcome) {
+    reported_ = true;
+    if (show_) show_(outcome);
+  });
+}
+
 bool HotkeyStateDesktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
+  reported_ = false;
   const bool accepted = desktop_.RegisterHotKey(id, modifiers, virtualKey);
-  if (showRefused_) showRefused_(!accepted);
+  if (!reported_ && show_) show_({!accepted, {}});
   return accepted;
 }
 

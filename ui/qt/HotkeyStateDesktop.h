@@ -13,10 +13,19 @@ class HotkeyStateDesktop : public app::IDesktop {
  public:
   // showRefused(true) after a refused registration, showRefused(false) after an accepted one.
   HotkeyStateDesktop(app::IDesktop& desktop, std::function<void(bool refused)> showRefused)
-      : desktop_(desktop), showRefused_(std::move(showRefused)) {}
+      : HotkeyStateDesktop(desktop, [show = std::move(showRefused)](const app::THotkeyOutcome& outcome) {
+          if (show) show(outcome.refused);
+        }) {}
+  // show(outcome) after every registration: the desktop's own report when it gives one
+  // (with a tooltip), else refused or bound by RegisterHotKey's result.
+  HotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutcomeListener show);
+  ~HotkeyStateDesktop() override { desktop_.SetHotkeyOutcomeListener({}); }
+  HotkeyStateDesktop(const HotkeyStateDesktop&) = delete;
+  HotkeyStateDesktop& operator=(const HotkeyStateDesktop&) = delete;
 
   bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
   bool UnregisterHotKey(int id) override { return desktop_.UnregisterHotKey(id); }
+  void SetHotkeyOutcomeListener(app::THotkeyOutcomeListener) override {}  // the window's is set already
 
   app::WindowHandle GetActiveWindow() override { return desktop_.GetActiveWindow(); }
   app::WindowHandle GetForegroundWindow() override { return desktop_.GetForegroundWindow(); }
@@ -28,7 +37,8 @@ class HotkeyStateDesktop : public app::IDesktop {
 
  private:
   app::IDesktop& desktop_;
-  std::function<void(bool)> showRefused_;
+  app::THotkeyOutcomeListener show_;
+  bool reported_ = false;  // the desktop reported the registration under way itself
 };
 
 }  // namespace ui

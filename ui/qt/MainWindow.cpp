@@ -206,6 +206,11 @@ app::OutputFormat MainWindow::radioFormat() const {
 
 void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyState(refused, refused ? RefusedToolTip : ""); }
 
+void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
+  const bool usual = outcome.tooltip.empty();
+  ShowHotkeyState(outcome.refused, usual && outcome.refused ? RefusedToolTip : outcome.tooltip);
+}
+
 void MainWindow::ShowHotkeyState(bool refused, const std::string& tooltip) {
   hotkeyRefused_ = refused;
   QLineEdit* field = c_.edtHot;
@@ -218,6 +223,8 @@ void MainWindow::ShowHotkeyState(bool refused, const std::string& tooltip) {
   }
   field->setToolTip(QString::fromStdString(tooltip));
 }
+
+QString MainWindow::HotkeyToolTip() const { return c_.edtHot->toolTip(); }
 
 void MainWindow::Minimize() { showMinimized(); }
 

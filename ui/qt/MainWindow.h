@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FormHandlers.h"
+#include "app/ports/Desktop.h"
 #include "app/ports/ErrorBox.h"
 #include "app/ports/MainWindowView.h"
 
@@ -68,6 +69,10 @@ class MainWindow : public QWidget, public app::IMainWindowView, public app::IErr
   // desktops that bind it themselves and may answer later (the key they chose, or how to
   // bind vantora-shot where they offer no hotkeys to programs).
   void ShowHotkeyState(bool refused, const std::string& tooltip);
+  // Refused or bound, with the desktop's tooltip when it gives one (empty: the field's
+  // usual tooltip for the state).
+  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome);
+  QString HotkeyToolTip() const;
   bool HotkeyRefusedShown() const { return hotkeyRefused_; }
 
   // IMainWindowView

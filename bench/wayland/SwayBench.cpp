@@ -1,0 +1,127 @@
+// The wlroots road on a headless sway showing a corpus screenshot (1920x1080) as its
+// background, in one run:
+//   HotkeyToFile/<format>  one hotkey press handled (WMHotKey: capture through
+//                          wlr-screencopy, conversion, naming, encoder, file closed)
+//   EncoderAlone/<format>  SaveBitmap of the same picture, already 24 bits
+// Formats: 0 BMP, 1 PNG. The target: HotkeyToFile within 1.15 times EncoderAlone.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "output/SaveBitmap.h"
+#include "platform/linux/DesktopChoice.h"
+#include "tests/support/FakePorts.h"
+#include "tests/wayland/SwaySession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Extensions[] = {".bmp", ".png"};
+
+// The session, with the picture as the output's background, and the road the program
+// would choose on it.
+struct Session {
+  Session() : sway(1920, 1080, {"output HEADLESS-1 bg " + Picture() + " stretch"}) {
+    for (const std::string& entry : sway.Env()) values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
+    environment.waylandDisplay = values["WAYLAND_DISPLAY"].c_str();
+    environment.sessionType = "wayland";
+    environment.swaySocket = values["SWAYSOCK"].c_str();
+    environment.runtimeDir = values["XDG_RUNTIME_DIR"].c_str();
+    setenv("XDG_RUNTIME_DIR", environment.runtimeDir, 1);  // where libwayland finds the display
+    // swaybg draws the background a moment after the output comes up.
+    xtest::WaitFor([&] {
+      linuxdesktop::TRoadDesktop probe = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
+      if (!probe.desktop) return false;
+      const app::TSurfaceCapture capture = probe.desktop->CaptureSurface(probe.desktop->GetDesktopWindow(), app::TSurface::Desktop);
+      const std::uint8_t* p = capture.bitmap->ScanLine(540) + 4 * 960;
+      return !(p[0] == 0 && p[1] == 0 && p[2] == 0) && !(p[0] == 0x99 && p[1] == 0x66 && p[2] == 0x33);
+    });
+  }
+  // The corpus picture, copied where the session's user can read it.
+  static std::string Picture() {
+    const std::string copy = fs::temp_directory_path() / ("vantora-bench-bg-" + std::to_string(getpid()) + ".png");
+    fs::copy_file(VANTORA_CORPUS "/desktop_1920x1080.png", copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    return copy;
+  }
+  waylandtest::SwaySession sway;
+  std::map<std::string, std::string> values;
+  linuxdesktop::TSessionEnvironment environment;
+};
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+struct Program {
+  Program() : road(linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), TheSession().environment)) {
+    folder = fs::temp_directory_path() / ("vantora-swaybench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    view.area = app::caDesktop;
+    view.save = app::smFolder;
+    view.dir = folder.string() + "/";
+    if (road.desktop) form = std::make_unique<app::TfrmMain>(view, *road.desktop, shell);
+  }
+  ~Program() {
+    form.reset();
+    fs::remove_all(folder);
+  }
+  std::string FirstFile() const { return view.dir + "1-" + Extensions[view.format]; }
+
+  linuxdesktop::TRoadDesktop road;
+  testsupport::FakeView view;
+  testsupport::FakeShell shell;
+  std::unique_ptr<app::TfrmMain> form;
+  fs::path folder;
+};
+
+void HotkeyToFile(benchmark::State& state) {
+  Program program;
+  if (!program.form) return state.SkipWithError("the wlroots road was not chosen");
+  program.view.format = static_cast<app::OutputFormat>(state.range(0));
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    program.form->WMHotKey(app::TfrmMain::HotkeyId);
+    state.PauseTiming();
+    bytes = fs::file_size(program.FirstFile());
+    fs::remove(program.FirstFile());
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+  state.SetLabel(Extensions[state.range(0)]);
+}
+
+void EncoderAlone(benchmark::State& state) {
+  Program program;
+  if (!program.form) return state.SkipWithError("the wlroots road was not chosen");
+  app::TCapture capture = program.form->CaptureScreen();
+  capture.bitmap->SetPixelFormat(gfx::pf24bit);
+  const std::string path = program.view.dir + "alone" + Extensions[state.range(0)];
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    gfx::TBitmap copy;
+    copy.Assign(capture.bitmap.get());  // shares the pixels; the encoders only read them
+    state.ResumeTiming();
+    output::SaveBitmap(copy, path);
+    state.PauseTiming();
+    bytes = fs::file_size(path);
+    fs::remove(path);
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+  state.SetLabel(Extensions[state.range(0)]);
+}
+
+BENCHMARK(HotkeyToFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncoderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

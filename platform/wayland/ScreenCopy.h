@@ -1,0 +1,36 @@
+#pragma once
+// One copy of the screen through wlr-screencopy: a rectangle of one output.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "gfx/Bitmap.h"
+#include "gfx/PixelFormat.h"
+#include "gfx/Types.h"
+#include "platform/wayland/WaylandConnection.h"
+
+namespace wayland {
+
+// How the rows of a wl_shm format read as our pixel formats: 32-bit formats whose bytes
+// run blue, green, red, x are pf32bit as they are; those that run red, green, blue, x are
+// pf32bit with red and blue exchanged; 5-6-5 and x-5-5-5 are pf16bit and pf15bit.
+struct TShmLayout {
+  gfx::TPixelFormat format;
+  bool swapRedBlue;
+};
+// nullopt for a format we cannot read.
+std::optional<TShmLayout> LayoutOf(std::uint32_t shmFormat);
+
+// Copies the rectangle (the output's own logical coordinates, inside the output) without
+// the pointer. The bitmap has the buffer's size (the rectangle times the output's scale),
+// the pixel format of the buffer's format, and rows top first as the screen shows them.
+// A copy the compositor refuses, or a buffer format we cannot read, raises
+// EScreenReadError (ScreenReadFailedText); a broken connection raises EWaylandError.
+std::unique_ptr<gfx::TBitmap> CopyOutputRegion(WaylandConnection& connection, const TOutput& output,
+                                               const gfx::TRect& region);
+
+// Copies the rows of a shared-memory buffer into the bitmap, which has the buffer's width,
+// height and layout.format: bottom row first when yInvert.
+void CopyRows(const std::uint8_t* pixels, int stride, const TShmLayout& layout, bool yInvert, gfx::TBitmap& bitmap);
+
+}  // namespace wayland

@@ -1,0 +1,84 @@
+#include "platform/wayland/SwayIpc.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/wayland/WaylandConnection.h"
+
+namespace wayland {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr char Magic[] = "i3-ipc";
+constexpr std::size_t MagicBytes = sizeof Magic - 1;
+constexpr std::uint32_t GetTreeType = 4;
+
+gfx::TRect RectOf(const json& node, const char* key) {
+  const auto found = node.find(key);
+  if (found == node.end() || !found->is_object()) return {};
+  const int x = found->value("x", 0), y = found->value("y", 0);
+  return {x, y, x + found->value("width", 0), y + found->value("height", 0)};
+}
+
+bool IsWindow(const json& node) {
+  const std::string type = node.value("type", "");
+  return type == "con" || type == "floating_con";
+}
+
+// Depth first through tiled and floating children.
+const json* FindNode(const json& node, std::optional<app::WindowHandle> token) {
+  if (IsWindow(node)) {
+    if (token ? node.value("id", std::uint64_t{0}) == *token : node.value("focused", false)) return &node;
+  }
+  for (const char* children : {"nodes", "floating_nodes"}) {
+    const auto list = node.find(children);
+    if (list == node.end() || !list->is_array()) continue;
+    for (const json& child : *list) {
+      if (const json* found = FindNode(child, token)) return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<TWindowInfo> WindowInSwayTree(std::string_view tree, std::optional<app::WindowHandle> token) {
+  const json root = json::parse(tree, nullptr, /*allow_exceptions=*/false);
+  if (!root.is_object()) throw EWaylandError("sway's window tree could not be read");
+  const json* node = FindNode(root, token);
+  if (node == nullptr) return std::nullopt;
+  TWindowInfo info;
+  info.token = node->value("id", std::uint64_t{0});
+  info.frame = RectOf(*node, "rect");
+  const gfx::TRect inner = RectOf(*node, "window_rect");
+  info.client = {info.frame.Left + inner.Left, info.frame.Top + inner.Top, info.frame.Left + inner.Right,
+                 info.frame.Top + inner.Bottom};
+  const auto name = node->find("name");
+  if (name != node->end() && name->is_string()) info.title = name->get<std::string>();
+  return info;
+}
+
+std::optional<TWindowInfo> SwayIpc::FocusedWindow() { return WindowInSwayTree(GetTree(), std::nullopt); }
+
+std::optional<TWindowInfo> SwayIpc::FindWindow(app::WindowHandle token) { return WindowInSwayTree(GetTree(), token); }
+
+// A message is the magic, the payload's length and the type, both in the machine's own
+// byte order, then the payload; the answer has the same shape.
+std::string SwayIpc::GetTree() {
+  UnixSocket socket(socketPath_);
+  std::string request(Magic, MagicBytes);
+  const std::uint32_t header[2] = {0, GetTreeType};
+  request.append(reinterpret_cast<const char*>(header), sizeof header);
+  socket.Write(request);
+  const std::string reply = socket.Read(MagicBytes + sizeof header);
+  if (reply.compare(0, MagicBytes, Magic) != 0) throw EWaylandError("sway's socket " + socketPath_ + " did not answer as sway does");
+  std::uint32_t replyHeader[2];
+  std::memcpy(replyHeader, reply.data() + MagicBytes, sizeof replyHeader);
+  return socket.Read(replyHeader[0]);
+}
+
+}  // namespace wayland

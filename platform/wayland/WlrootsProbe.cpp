@@ -1,0 +1,31 @@
+#include "platform/wayland/WlrootsProbe.h"
+
+#include "platform/wayland/WaylandTexts.h"
+#include "platform/wayland/WlrootsDesktop.h"
+
+namespace wayland {
+
+TWlrootsRoad ProbeWlroots(const char* waylandDisplay, const char* swaySocket, const char* hyprlandSignature,
+                          const char* runtimeDir) {
+  std::unique_ptr<ICompositorIpc> ipc = CompositorIpcFromEnvironment(swaySocket, hyprlandSignature, runtimeDir);
+  if (!ipc) return {};
+  std::unique_ptr<WaylandConnection> connection;
+  try {
+    connection = std::make_unique<WaylandConnection>(waylandDisplay);
+  } catch (const EWaylandError&) {
+    return {};
+  }
+  if (connection->ScreenCopyManager() == nullptr || connection->Shm() == nullptr) return {};
+
+  const bool sway = swaySocket != nullptr && *swaySocket != '\0';
+  WlrootsDesktop::TBindingHelp help = sway ? WlrootsDesktop::TBindingHelp(SwayBindingHelp)
+                                           : WlrootsDesktop::TBindingHelp(HyprlandBindingHelp);
+  const std::string compositor = sway ? "sway" : "Hyprland";
+  return {std::make_unique<WlrootsDesktop>(std::move(connection), std::move(ipc), std::move(help)),
+          "vantora: Wayland session on " + compositor +
+              ": the desktop, the active window and its client area are captured through wlr-screencopy and " +
+              compositor + "'s IPC; programs cannot register a hotkey here: bind vantora-shot in " + compositor +
+              "'s configuration (the hotkey field's tooltip shows the line)."};
+}
+
+}  // namespace wayland

@@ -1,0 +1,57 @@
+#pragma once
+// A headless sway for tests, as an unprivileged user when the tests run as root (sway
+// refuses root): its own home and runtime folder, no Xwayland, pixman rendering, ended
+// with the object. Programs run in the session get a clean environment naming only it.
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/XServer.h"
+#include "tests/support/TempDir.h"
+
+namespace waylandtest {
+
+// The user a compositor session runs as: this one, or nobody when this one is root.
+struct TSessionUser {
+  bool drop = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  static TSessionUser ForThisProcess();
+  // argv prefixed so it runs as the user, with exactly the environment given.
+  std::vector<std::string> Command(const std::vector<std::string>& argv, const std::vector<std::string>& env) const;
+};
+
+// Quotes a word for the shell.
+std::string ShellQuote(const std::string& word);
+
+class SwaySession {
+ public:
+  // One output of width x height at scale 1; configLines are added to sway's config.
+  SwaySession(int width, int height, const std::vector<std::string>& configLines = {});
+  ~SwaySession();
+  SwaySession(const SwaySession&) = delete;
+  SwaySession& operator=(const SwaySession&) = delete;
+
+  // The session's environment: HOME, XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK, ...
+  const std::vector<std::string>& Env() const { return env_; }
+  const std::string& Home() const { return home_; }
+  // Runs argv in the session as its user and returns its standard output (status in *status).
+  std::string Run(const std::vector<std::string>& argv, int* status = nullptr,
+                  const std::vector<std::string>& extraEnv = {}) const;
+  // Starts a program in the session; it ends with the returned object.
+  std::unique_ptr<xtest::Process> Start(const std::vector<std::string>& argv, const std::string& stdoutPath = "/dev/null",
+                                        const std::vector<std::string>& extraEnv = {}) const;
+  // swaymsg -t TYPE [payload] through the session's socket.
+  std::string Message(const std::string& type, const std::string& payload = "") const;
+
+ private:
+  testsupport::TempDir root_;
+  TSessionUser user_;
+  std::string home_, runtime_;
+  std::vector<std::string> env_;
+  std::unique_ptr<xtest::Process> sway_;
+};
+
+}  // namespace waylandtest

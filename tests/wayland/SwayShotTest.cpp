@@ -1,0 +1,270 @@
+// vantora-shot and the wlroots desktop on a headless sway: a native Wayland test window
+// with known pixels and a Japanese title; every area in PNG and BMP equals, pixel for
+// pixel, grim's picture of the rectangles sway reports (decoded with libpng and netpbm),
+// and the client area equals the window's own pattern. The window program's hotkey road
+// on sway: the field refused, its tooltip the line to put in sway's configuration.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/MainForm.h"
+#include "platform/linux/DesktopChoice.h"
+#include "tests/support/Decoders.h"
+#include "tests/support/FakePorts.h"
+#include "tests/wayland/Pattern.h"
+#include "tests/wayland/SwaySession.h"
+#include "ui/qt/HotkeyStateDesktop.h"
+#include "ui/qt/MainWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testsupport::RGBImage;
+
+const std::string Title = "テスト窓: Wayland";
+const std::string NameTitle = "テスト窓Wayland";  // the space and the colon filtered out
+
+struct Rect {
+  int x, y, width, height;
+};
+
+Rect RectOf(const json& r) { return {r.at("x").get<int>(), r.at("y").get<int>(), r.at("width").get<int>(), r.at("height").get<int>()}; }
+
+const json* FindTitled(const json& node, const std::string& title) {
+  if (node.value("name", json()).is_string() && node.at("name").get<std::string>() == title) return &node;
+  for (const char* key : {"nodes", "floating_nodes"}) {
+    if (!node.contains(key)) continue;
+    for (const json& child : node.at(key)) {
+      if (const json* found = FindTitled(child, title)) return found;
+    }
+  }
+  return nullptr;
+}
+
+RGBImage Decode(const std::string& path) {
+  if (path.ends_with(".png")) return testsupport::DecodePNG(testsupport::ReadFile(path));
+  return testsupport::DecodeBMPWithSystemTool(path);
+}
+
+// The first pixel that differs, or an empty string.
+std::string Difference(const RGBImage& got, const RGBImage& want) {
+  if (got.width != want.width || got.height != want.height)
+    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + ", want " +
+           std::to_string(want.width) + "x" + std::to_string(want.height);
+  for (int y = 0; y < got.height; ++y) {
+    for (int x = 0; x < got.width; ++x) {
+      const std::uint8_t *a = got.At(x, y), *b = want.At(x, y);
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+        std::ostringstream text;
+        text << "pixel (" << x << "," << y << "): " << int(a[0]) << "," << int(a[1]) << "," << int(a[2]) << " want "
+             << int(b[0]) << "," << int(b[1]) << "," << int(b[2]);
+        return text.str();
+      }
+    }
+  }
+  return {};
+}
+
+class SwayShot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    session_ = new waylandtest::SwaySession(1024, 768);
+    const std::string ready = session_->Home() + "/../testwin.out";
+    window_ = session_->Start({TESTWAYLANDWIN_EXE, Title}, ready).release();
+    ASSERT_TRUE(xtest::WaitFor([&] {
+      std::ifstream in(ready);
+      std::string line;
+      return std::getline(in, line) && line == "ready";
+    })) << "the test window did not come up";
+    ASSERT_TRUE(xtest::WaitFor([&] {
+      const json* node = nullptr;
+      const json tree = json::parse(session_->Message("get_tree"), nullptr, false);
+      if (!tree.is_discarded()) node = FindTitled(tree, Title);
+      return node != nullptr && node->value("focused", false);
+    })) << "sway does not show the test window focused";
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    delete session_;
+    window_ = nullptr, session_ = nullptr;
+  }
+
+  // The window's frame and client rectangles as sway reports them now.
+  static std::pair<Rect, Rect> WindowRects() {
+    const json tree = json::parse(session_->Message("get_tree"));
+    const json* node = FindTitled(tree, Title);
+    if (node == nullptr) return {};
+    const Rect frame = RectOf(node->at("rect")), inner = RectOf(node->at("window_rect"));
+    return {frame, {frame.x + inner.x, frame.y + inner.y, inner.width, inner.height}};
+  }
+
+  // grim's picture of a rectangle, decoded with libpng.
+  static RGBImage Reference(const Rect& r) {
+    const std::string file = session_->Home() + "/reference.png";
+    fs::remove(file);
+    int status = -1;
+    session_->Run({"grim", "-g",
+                   std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                       std::to_string(r.height),
+                   file},
+                  &status);
+    EXPECT_EQ(status, 0) << "grim";
+    return testsupport::DecodePNG(testsupport::ReadFile(file));
+  }
+
+  static waylandtest::SwaySession* session_;
+  static xtest::Process* window_;
+};
+waylandtest::SwaySession* SwayShot::session_ = nullptr;
+xtest::Process* SwayShot::window_ = nullptr;
+
+TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
+  const auto [frame, client] = WindowRects();
+  ASSERT_GT(client.width, 64);
+  ASSERT_GT(frame.height, client.height) << "the frame holds the title bar";
+  const Rect desktop{0, 0, 1024, 768};
+
+  struct Case {
+    const char* area;
+    const char* format;
+    Rect rect;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"window", "png", frame, "1-" + NameTitle + ".png"},  {"client", "png", client, "2-" + NameTitle + ".png"},
+      {"desktop", "png", desktop, "1-デスクトップ.png"},      {"window", "bmp", frame, "1-" + NameTitle + ".bmp"},
+      {"client", "bmp", client, "2-" + NameTitle + ".bmp"}, {"desktop", "bmp", desktop, "1-デスクトップ.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.area) + " " + c.format);
+    int status = -1;
+    std::string path = session_->Run({SHOT_EXE, "--area", c.area, "--format", c.format}, &status);
+    while (!path.empty() && path.back() == '\n') path.pop_back();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(path, session_->Home() + "/Desktop/" + c.name);
+    const RGBImage got = Decode(path);
+    EXPECT_EQ(Difference(got, Reference(c.rect)), "");
+
+    if (std::string(c.area) == "client") {  // the window's own pixels, from their places alone
+      std::string wrong;
+      for (int y = 0; y < got.height && wrong.empty(); ++y) {
+        for (int x = 0; x < got.width && wrong.empty(); ++x) {
+          const waylandtest::Rgb want = waylandtest::PatternPixel(x, y);
+          const std::uint8_t* p = got.At(x, y);
+          if (p[0] != want.r || p[1] != want.g || p[2] != want.b) wrong = std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+      EXPECT_EQ(wrong, "") << "the client area differs from the test window's pattern";
+    }
+  }
+}
+
+// When sway's IPC cannot be reached, the window cannot be known: a window capture ends
+// with the message and no file, never with a picture of the desktop; the desktop still
+// comes.
+TEST_F(SwayShot, AWindowThatCannotBeAskedForEndsWithNoFile) {
+  const std::vector<std::string> broken = {"SWAYSOCK=" + session_->Home() + "/no-such-socket"};
+  const auto files = [&] {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(session_->Home() + "/Desktop")) ++count;
+    return count;
+  };
+  const std::size_t before = files();
+  int status = -1;
+  const std::string err = session_->Home() + "/shot.err";
+  session_->Run({"sh", "-c", std::string(SHOT_EXE) + " --area window 2>" + err}, &status, broken);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(files(), before);
+  std::ifstream in(err);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "vantora-shot: コンポジタからアクティブなウィンドウを取得できませんでした。保存していません");
+  session_->Run({SHOT_EXE, "--area", "desktop", "--folder", session_->Home()}, &status, broken);
+  EXPECT_EQ(status, 0);
+}
+
+// The desktop spans every output, placed as sway lays them out; a window on two outputs
+// comes whole. The second output is added to this session only.
+TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
+  session_->Message("command", "create_output");
+  ASSERT_TRUE(xtest::WaitFor([&] { return session_->Message("get_outputs").find("HEADLESS-2") != std::string::npos; }));
+  session_->Message("command", "output HEADLESS-2 resolution 640x480 position 1024 100 bg #993366 solid_color");
+  ASSERT_TRUE(xtest::WaitFor([&] {
+    const json outputs = json::parse(session_->Message("get_outputs"), nullptr, false);
+    for (const json& o : outputs) {
+      if (o.value("name", "") == "HEADLESS-2") return o.at("rect").at("x").get<int>() == 1024 && o.at("rect").at("width").get<int>() == 640;
+    }
+    return false;
+  }));
+  int status = -1;
+  std::string path = session_->Run({SHOT_EXE, "--area", "desktop", "--format", "png"}, &status);
+  while (!path.empty() && path.back() == '\n') path.pop_back();
+  ASSERT_EQ(status, 0);
+  const RGBImage got = Decode(path);
+  ASSERT_EQ(got.width, 1024 + 640);
+  ASSERT_EQ(got.height, 768);
+  EXPECT_EQ(Difference(got, Reference({0, 0, 1024 + 640, 768})), "");
+  const std::uint8_t* below = got.At(1100, 50);  // above the second output: no output shows it
+  EXPECT_EQ(int(below[0]) + below[1] + below[2], 0);
+  const std::uint8_t* second = got.At(1100, 300);
+  EXPECT_EQ(int(second[0]), 0x99);
+  EXPECT_EQ(int(second[2]), 0x66);
+  session_->Message("command", "output HEADLESS-2 unplug");
+}
+
+// The window program's road on sway: no hotkey can be registered, and the field says how
+// to bind vantora-shot instead. The desktop is the one the program itself would choose.
+TEST_F(SwayShot, TheHotkeyFieldShowsHowToBindVantoraShot) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int argc = 1;
+  char name[] = "wayland_tests";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+
+  std::map<std::string, std::string> values;
+  for (const std::string& entry : session_->Env()) values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
+  // The test runs as root or as the session's user: either may use the session's sockets.
+  linuxdesktop::TSessionEnvironment environment;
+  environment.waylandDisplay = values["WAYLAND_DISPLAY"].c_str();
+  environment.sessionType = "wayland";
+  environment.swaySocket = values["SWAYSOCK"].c_str();
+  const std::string runtime = values["XDG_RUNTIME_DIR"];
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  environment.runtimeDir = runtime.c_str();
+  ASSERT_TRUE(linuxdesktop::IsWaylandSession(environment));
+  linuxdesktop::TRoadDesktop road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
+  ASSERT_NE(road.desktop, nullptr) << "the wlroots road was not chosen";
+  EXPECT_NE(road.notice.find("sway"), std::string::npos);
+
+  ui::MainWindow window;
+  ui::HotkeyStateDesktop shown(*road.desktop, [&](const app::THotkeyOutcome& o) { window.ShowHotkeyOutcome(o); });
+  testsupport::FakeShell shell;
+  app::TfrmMain form(window, shown, shell);
+  window.SetHandlers(app::HandlersOf(form), [](const std::function<void()>& handler) { handler(); });
+  window.Create();
+  form.FormCreate();
+  form.btnStartClick();  // Start registers the combination the window holds
+
+  EXPECT_TRUE(window.HotkeyRefusedShown());
+  const std::string tooltip = window.HotkeyToolTip().toStdString();
+  EXPECT_NE(tooltip.find("bindsym Ctrl+Shift+w exec vantora-shot --area window"), std::string::npos) << tooltip;
+  EXPECT_NE(tooltip.find("~/.config/sway/config"), std::string::npos) << tooltip;
+
+  // The road captures: the focused window is the test window, with its title.
+  const app::WindowHandle focused = road.desktop->GetForegroundWindow();
+  ASSERT_NE(focused, app::NoWindow);
+  const app::TSurfaceCapture capture = road.desktop->CaptureSurface(focused, app::TSurface::Client);
+  EXPECT_EQ(capture.title, Title);
+  EXPECT_EQ(capture.bitmap->Width(), WindowRects().second.width);
+  EXPECT_EQ(road.desktop->GetActiveWindow(), app::NoWindow);
+  window.close();
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The wlroots road's pieces that need no compositor: reading sway's tree and Hyprland's
+// client objects, buffer rows into bitmaps, pieces pasted at another scale, the session
+// test, and the binding line the hotkey field shows.
+#include <gtest/gtest.h>
+#include <wayland-client-protocol.h>
+
+#include "platform/linux/DesktopChoice.h"
+#include "platform/wayland/HyprlandIpc.h"
+#include "platform/wayland/OutputLayout.h"
+#include "platform/wayland/ScreenCopy.h"
+#include "platform/wayland/SwayIpc.h"
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandTexts.h"
+
+namespace {
+
+using wayland::TWindowInfo;
+
+// An output with a workspace holding a tiled window and a focused floating one; the
+// workspace itself carries "focused": false, the root has an id of 1.
+const char* const Tree = R"({"id":1,"type":"root","rect":{"x":0,"y":0,"width":1664,"height":768},"nodes":[
+  {"id":3,"type":"output","name":"HEADLESS-1","rect":{"x":0,"y":0,"width":1024,"height":768},"nodes":[
+    {"id":4,"type":"workspace","name":"1","focused":false,"rect":{"x":0,"y":0,"width":1024,"height":768},
+     "nodes":[{"id":5,"type":"con","name":"tiled","focused":false,
+               "rect":{"x":0,"y":0,"width":1024,"height":768},
+               "window_rect":{"x":2,"y":20,"width":1020,"height":746},"deco_rect":{"x":0,"y":0,"width":1024,"height":18}}],
+     "floating_nodes":[{"id":7,"type":"floating_con","name":"テスト窓","focused":true,
+               "rect":{"x":100,"y":50,"width":324,"height":262},
+               "window_rect":{"x":2,"y":20,"width":320,"height":240},"deco_rect":{"x":0,"y":0,"width":324,"height":18}}]}]}]})";
+
+TEST(SwayTree, FocusedOrByIdFrameAndClientAndTitle) {
+  const std::optional<TWindowInfo> focused = wayland::WindowInSwayTree(Tree, std::nullopt);
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->token, 7u);
+  EXPECT_EQ(focused->frame, (gfx::TRect{100, 50, 424, 312}));
+  EXPECT_EQ(focused->client, (gfx::TRect{102, 70, 422, 310})) << "window_rect is relative to rect";
+  EXPECT_EQ(focused->title, "テスト窓");
+
+  const std::optional<TWindowInfo> tiled = wayland::WindowInSwayTree(Tree, 5);
+  ASSERT_TRUE(tiled);
+  EXPECT_EQ(tiled->title, "tiled");
+  EXPECT_FALSE(wayland::WindowInSwayTree(Tree, 9)) << "a window that is gone";
+  EXPECT_FALSE(wayland::WindowInSwayTree(Tree, 4)) << "a workspace is no window";
+  EXPECT_FALSE(wayland::WindowInSwayTree(Tree, 1)) << "nor is the root";
+  // An empty workspace has the focus: no window.
+  EXPECT_FALSE(wayland::WindowInSwayTree(R"({"id":1,"type":"root","nodes":[{"id":4,"type":"workspace","focused":true}]})",
+                                         std::nullopt));
+  EXPECT_THROW(wayland::WindowInSwayTree("not json", std::nullopt), wayland::EWaylandError);
+}
+
+TEST(HyprlandClient, ClientAtSizeFrameWithTheBorder) {
+  const auto info = wayland::HyprlandWindow(
+      R"({"address":"0x5a1b2c","at":[10,40],"size":[300,200],"title":"テスト窓"})", 2);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->token, 0x5a1b2cu);
+  EXPECT_EQ(info->client, (gfx::TRect{10, 40, 310, 240}));
+  EXPECT_EQ(info->frame, (gfx::TRect{8, 38, 312, 242}));
+  EXPECT_EQ(info->title, "テスト窓");
+  EXPECT_FALSE(wayland::HyprlandWindow("{}", 2)) << "no active window";
+  EXPECT_THROW(wayland::HyprlandWindow("[", 2), wayland::EWaylandError);
+}
+
+TEST(ScreenBuffer, FormatsRowOrderAndChannelOrder) {
+  struct Case {
+    std::uint32_t format;
+    bool known, swap;
+    gfx::TPixelFormat pixelFormat;
+  };
+  for (const Case& c : {Case{WL_SHM_FORMAT_XRGB8888, true, false, gfx::pf32bit},
+                        Case{WL_SHM_FORMAT_ARGB8888, true, false, gfx::pf32bit},
+                        Case{WL_SHM_FORMAT_XBGR8888, true, true, gfx::pf32bit},
+                        Case{WL_SHM_FORMAT_RGB565, true, false, gfx::pf16bit},
+                        Case{WL_SHM_FORMAT_XRGB1555, true, false, gfx::pf15bit},
+                        Case{WL_SHM_FORMAT_NV12, false, false, gfx::pf32bit}}) {
+    const auto layout = wayland::LayoutOf(c.format);
+    ASSERT_EQ(layout.has_value(), c.known) << c.format;
+    if (!layout) continue;
+    EXPECT_EQ(layout->swapRedBlue, c.swap) << c.format;
+    EXPECT_EQ(layout->format, c.pixelFormat) << c.format;
+  }
+
+  // Two rows of two pixels, padded to a stride of 12: red, green / blue, white, as R G B X bytes.
+  const std::uint8_t rows[] = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 9, 9, 9, 9, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 9, 9, 9, 9};
+  gfx::TBitmap bitmap;
+  bitmap.SetPixelFormat(gfx::pf32bit);
+  bitmap.SetSize(2, 2);
+  wayland::CopyRows(rows, 12, *wayland::LayoutOf(WL_SHM_FORMAT_XBGR8888), /*yInvert=*/true, bitmap);
+  // Row 0 is the buffer's last row; bytes come out blue, green, red.
+  EXPECT_EQ(bitmap.ScanLine(0)[0], 0xFF) << "blue first";
+  EXPECT_EQ(bitmap.ScanLine(0)[2], 0);
+  EXPECT_EQ(bitmap.ScanLine(1)[2], 0xFF) << "then the red pixel";
+  EXPECT_EQ(bitmap.ScanLine(1)[0], 0);
+  EXPECT_EQ(bitmap.ScanLine(1)[5], 0xFF) << "green stays";
+}
+
+TEST(OutputLayout, PiecesAtAnotherScaleAndTheDesktopBounds) {
+  // A 2x2 piece drawn into 4x4: each pixel becomes a 2x2 block.
+  gfx::TBitmap piece;
+  piece.SetPixelFormat(gfx::pf32bit);
+  piece.SetSize(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) piece.ScanLine(y)[4 * x] = static_cast<std::uint8_t>(10 * (2 * y + x + 1));
+  gfx::TBitmap canvas;
+  canvas.SetPixelFormat(gfx::pf32bit);
+  canvas.SetSize(5, 4);
+  wayland::Paste(piece, canvas, {1, 0, 5, 4});
+  const int want[4][5] = {{0, 10, 10, 20, 20}, {0, 10, 10, 20, 20}, {0, 30, 30, 40, 40}, {0, 30, 30, 40, 40}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.ScanLine(y)[4 * x], want[y][x]) << x << "," << y;
+
+  std::vector<std::unique_ptr<wayland::TOutput>> outputs;
+  outputs.push_back(std::make_unique<wayland::TOutput>());
+  outputs.back()->modeWidth = 2048, outputs.back()->modeHeight = 1536, outputs.back()->scale = 2;  // no xdg-output
+  outputs.push_back(std::make_unique<wayland::TOutput>());
+  auto& second = *outputs.back();
+  second.hasLogicalPosition = second.hasLogicalSize = true;
+  second.logicalX = 1024, second.logicalY = -100, second.logicalWidth = 640, second.logicalHeight = 480;
+  EXPECT_EQ(outputs[0]->Logical(), (gfx::TRect{0, 0, 1024, 768})) << "the mode divided by the scale";
+  EXPECT_EQ(wayland::DesktopBounds(outputs), (gfx::TRect{0, -100, 1664, 768}));
+}
+
+TEST(Session, WaylandOnlyWhereTheSessionIsNotAnX11One) {
+  struct Case {
+    const char *display, *type;
+    bool wayland;
+  };
+  for (const Case& c : {Case{"wayland-0", nullptr, true}, Case{nullptr, "wayland", true}, Case{"wayland-1", "x11", false},
+                        Case{"", nullptr, false}, Case{nullptr, nullptr, false}, Case{nullptr, "tty", false}}) {
+    linuxdesktop::TSessionEnvironment environment;
+    environment.waylandDisplay = c.display, environment.sessionType = c.type;
+    EXPECT_EQ(linuxdesktop::IsWaylandSession(environment), c.wayland)
+        << (c.display ? c.display : "-") << " " << (c.type ? c.type : "-");
+  }
+}
+
+TEST(BindingHelp, TheLineForTheWindowsCombination) {
+  struct Case {
+    unsigned modifiers;
+    std::uint8_t key;
+    const char* sway;
+    const char* hyprland;
+  };
+  for (const Case& c : {Case{2 | 4, 'W', "bindsym Ctrl+Shift+w exec vantora-shot --area window",
+                             "bind = CTRL SHIFT, w, exec, vantora-shot --area window"},
+                        Case{1 | 8, '5', "bindsym Mod1+Mod4+5 exec", "bind = ALT SUPER, 5, exec"}}) {
+    EXPECT_NE(wayland::SwayBindingHelp(c.modifiers, c.key).find(c.sway), std::string::npos) << c.sway;
+    EXPECT_NE(wayland::SwayBindingHelpEn(c.modifiers, c.key).find(c.sway), std::string::npos) << c.sway;
+    EXPECT_NE(wayland::HyprlandBindingHelp(c.modifiers, c.key).find(c.hyprland), std::string::npos) << c.hyprland;
+  }
+}
+
+}  // namespace
