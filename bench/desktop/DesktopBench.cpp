@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/platform/XServer.h"
@@ -130,16 +131,7 @@ FullHDScreen& Screen() {
 void HotkeyToFile(benchmark::State& state) {
   Program program(Screen().server.Display());
   program.view.format = static_cast<app::OutputFormat>(state.range(0));
-  std::uintmax_t bytes = 0;
-  for (auto _ : state) {
-    program.form.WMHotKey(app::TfrmMain::HotkeyId);
-    state.PauseTiming();
-    bytes = fs::file_size(program.FirstFile());
-    fs::remove(program.FirstFile());
-    state.ResumeTiming();
-  }
-  state.counters["file_bytes"] = static_cast<double>(bytes);
-  state.SetLabel(ExtensionOf(state));
+  benchsupport::TimeHotkeyPresses(state, program.form, program.FirstFile(), ExtensionOf(state));
 }
 
 // Ctrl+Shift+W pressed and released through XTEST, as a keyboard would; the grab sends
@@ -201,20 +193,7 @@ void EncoderAlone(benchmark::State& state) {
   app::TCapture capture = program.form.CaptureScreen();
   capture.bitmap->SetPixelFormat(gfx::pf24bit);
   const std::string path = program.view.dir + "alone" + ExtensionOf(state);
-  std::uintmax_t bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    gfx::TBitmap copy;
-    copy.Assign(capture.bitmap.get());  // shares the pixels; the encoders only read them
-    state.ResumeTiming();
-    output::SaveBitmap(copy, path);
-    state.PauseTiming();
-    bytes = fs::file_size(path);
-    fs::remove(path);
-    state.ResumeTiming();
-  }
-  state.counters["file_bytes"] = static_cast<double>(bytes);
-  state.SetLabel(ExtensionOf(state));
+  benchsupport::TimeEncoderAlone(state, *capture.bitmap, path, ExtensionOf(state));
 }
 
 void Scrot(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/MainForm.h"
+#include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
 #include "platform/portal/PortalCapture.h"
 #include "platform/portal/PortalDesktop.h"
@@ -53,14 +54,7 @@ struct Program {
 
 void HotkeyToFile(benchmark::State& state) {
   Program program;
-  const std::string path = program.view.dir + "1-.png";
-  for (auto _ : state) {
-    program.form.WMHotKey(app::TfrmMain::HotkeyId);
-    state.PauseTiming();
-    fs::remove(path);
-    state.ResumeTiming();
-  }
-  state.SetLabel(".png");
+  benchsupport::TimeHotkeyPresses(state, program.form, program.view.dir + "1-.png", ".png");
 }
 
 void PortalCaptureAlone(benchmark::State& state) {
@@ -75,18 +69,7 @@ void EncoderAlone(benchmark::State& state) {
   Program program;
   auto bitmap = portal::PortalCapture(program.desktop->Bus()).Capture(app::TSurface::Desktop);
   bitmap->SetPixelFormat(gfx::pf24bit);
-  const std::string path = program.view.dir + "alone.png";
-  for (auto _ : state) {
-    state.PauseTiming();
-    gfx::TBitmap copy;
-    copy.Assign(bitmap.get());  // shares the pixels; the encoder only reads them
-    state.ResumeTiming();
-    output::SaveBitmap(copy, path);
-    state.PauseTiming();
-    fs::remove(path);
-    state.ResumeTiming();
-  }
-  state.SetLabel(".png");
+  benchsupport::TimeEncoderAlone(state, *bitmap, program.view.dir + "alone.png", ".png");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/MainForm.h"
+#include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
 #include "platform/linux/DesktopChoice.h"
 #include "tests/support/FakePorts.h"
@@ -85,16 +86,7 @@ void HotkeyToFile(benchmark::State& state) {
   Program program;
   if (!program.form) return state.SkipWithError("the wlroots road was not chosen");
   program.view.format = static_cast<app::OutputFormat>(state.range(0));
-  std::uintmax_t bytes = 0;
-  for (auto _ : state) {
-    program.form->WMHotKey(app::TfrmMain::HotkeyId);
-    state.PauseTiming();
-    bytes = fs::file_size(program.FirstFile());
-    fs::remove(program.FirstFile());
-    state.ResumeTiming();
-  }
-  state.counters["file_bytes"] = static_cast<double>(bytes);
-  state.SetLabel(Extensions[state.range(0)]);
+  benchsupport::TimeHotkeyPresses(state, *program.form, program.FirstFile(), Extensions[state.range(0)]);
 }
 
 void EncoderAlone(benchmark::State& state) {
@@ -103,20 +95,7 @@ void EncoderAlone(benchmark::State& state) {
   app::TCapture capture = program.form->CaptureScreen();
   capture.bitmap->SetPixelFormat(gfx::pf24bit);
   const std::string path = program.view.dir + "alone" + Extensions[state.range(0)];
-  std::uintmax_t bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    gfx::TBitmap copy;
-    copy.Assign(capture.bitmap.get());  // shares the pixels; the encoders only read them
-    state.ResumeTiming();
-    output::SaveBitmap(copy, path);
-    state.PauseTiming();
-    bytes = fs::file_size(path);
-    fs::remove(path);
-    state.ResumeTiming();
-  }
-  state.counters["file_bytes"] = static_cast<double>(bytes);
-  state.SetLabel(Extensions[state.range(0)]);
+  benchsupport::TimeEncoderAlone(state, *capture.bitmap, path, Extensions[state.range(0)]);
 }
 
 BENCHMARK(HotkeyToFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -14,7 +14,7 @@ class TKWinDesktop : public app::IDesktop {
  public:
   static constexpr app::WindowHandle ActiveWindowToken = 1;
   static constexpr app::WindowHandle DesktopToken = 2;
-  // A window capture with no window open is never answered: this long, then the message.
+  // A window capture with no window open may never be answered: this long, then the message.
   static constexpr std::chrono::milliseconds DefaultTimeout{5000};
 
   explicit TKWinDesktop(dbus::TBus bus, std::chrono::milliseconds timeout = DefaultTimeout)

@@ -5,9 +5,9 @@
 
 namespace kwin::Msg {
 
-// "There is no active window to capture (KWin did not answer). Nothing was saved."
-inline constexpr std::string_view NoActiveWindow =
-    "キャプチャするアクティブなウィンドウがありません（KWin が応答しませんでした）。保存していません";
+// "There is no active window to capture. Nothing was saved." (KWin answers a window
+// capture with no active window with an error, or, in some versions, not at all.)
+inline constexpr std::string_view NoActiveWindow = "キャプチャするアクティブなウィンドウがありません。保存していません";
 // "KWin did not answer the capture. Nothing was saved."
 inline constexpr std::string_view NoAnswer = "KWin がキャプチャに応答しませんでした。保存していません";
 // "KWin refused the capture: vantora's desktop file (X-KDE-DBUS-Restricted-Interfaces)

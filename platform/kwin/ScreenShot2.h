@@ -36,8 +36,8 @@ class TScreenShot2 {
   // All screens together.
   TRawImage CaptureWorkspace() const;
   // The active window, with its frame (and KWin's shadow margins around it) or its client
-  // area alone. With no active window KWin does not answer: the deadline raises
-  // EScreenReadError with Msg::NoActiveWindow.
+  // area alone. With no active window KWin answers with an error, or not at all: either way
+  // EScreenReadError with Msg::NoActiveWindow (at the deadline when it does not answer).
   TWindowCapture CaptureActiveWindow(bool includeDecoration) const;
   // A rectangle of the workspace as the screen shows it.
   TRawImage CaptureArea(const gfx::TRect& area) const;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/kwin/KWinTexts.h"
 #include "platform/kwin/RawImage.h"
@@ -101,7 +102,7 @@ TEST_F(KWinShot, EachAreaIsKWinsOwnPictureWithoutShadow) {
   const dbus::TBus bus = session_->Connect();
   const kwin::TScreenShot2 screenShot(bus, 10s);
   // Where KWin has put the window's frame; a title bar makes it taller than the client.
-  const kwin::TWindowCapture window = screenShot.CaptureActiveWindow(true);
+  kwin::TWindowCapture window = screenShot.CaptureActiveWindow(true);
   const kwin::TWindowInfo info = screenShot.WindowInfo(window.windowId);
   ASSERT_EQ(info.frame.Width(), testwindow::DefaultWidth);
   ASSERT_GT(info.frame.Height(), testwindow::DefaultHeight);
@@ -111,7 +112,17 @@ TEST_F(KWinShot, EachAreaIsKWinsOwnPictureWithoutShadow) {
   // The frame as the screen shows it, except where the frame itself is not opaque (its
   // rounded corners): there the screen shows KWin's shadow beneath, which a capture never
   // has; those pixels are the frame's own laid over black.
+  // KWin animates a new window's arrival and its frame's activation: wait until two
+  // pictures of the frame, a moment apart, are the same.
   RGBImage frame = KWinPicture(screenShot, info.frame);
+  for (int tries = 0; tries < 20; ++tries) {
+    std::this_thread::sleep_for(250ms);
+    RGBImage again = KWinPicture(screenShot, info.frame);
+    const bool settled = again.pixels == frame.pixels;
+    frame = std::move(again);
+    if (settled) break;
+  }
+  window = screenShot.CaptureActiveWindow(true);  // the frame as it is now, settled
   const auto inCapture = kwin::FindFrame(window.image, info.frame.Width(), info.frame.Height());
   ASSERT_TRUE(inCapture.has_value());
   ASSERT_EQ(window.image.format, kwin::RawARGB32);
@@ -206,6 +217,12 @@ TEST(KWinAuthorisation, TheInstalledDesktopFileGrantsTheCapture) {
   const RGBImage picture = Decode(folder + "/1-.png");
   EXPECT_EQ(picture.width, 1024);
   EXPECT_EQ(picture.height, 768);
+
+  // No window was ever opened in this session: a window capture ends in the message.
+  const Shot noWindow = RunShot(session, session.Home() + "/.local/bin/vantora-shot", "--area window --folder " + folder);
+  EXPECT_EQ(noWindow.status, 1);
+  EXPECT_EQ(noWindow.err, "vantora-shot: " + std::string(kwin::Msg::NoActiveWindow) + "\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace
