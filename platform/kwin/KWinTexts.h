@@ -1,33 +1,25 @@
 #pragma once
-// The texts a KWin capture shows in the error box (English beside each).
+// The texts a KWin capture shows in the error box, from the catalogue (po/*.po).
 #include <string>
 #include <string_view>
 
+#include "text/Catalogue.h"
+
 namespace kwin::Msg {
 
-// "There is no active window to capture. Nothing was saved." (KWin answers a window
-// capture with no active window with an error, or, in some versions, not at all.)
-inline constexpr std::string_view NoActiveWindow = "キャプチャするアクティブなウィンドウがありません。保存していません";
-// "KWin did not answer the capture. Nothing was saved."
-inline constexpr std::string_view NoAnswer = "KWin がキャプチャに応答しませんでした。保存していません";
-// "KWin refused the capture: vantora's desktop file (X-KDE-DBUS-Restricted-Interfaces)
-//  is not installed. Nothing was saved."
-inline constexpr std::string_view NotAuthorized =
-    "KWin がキャプチャを許可しませんでした。vantora のデスクトップファイル"
-    "（X-KDE-DBUS-Restricted-Interfaces）がインストールされていません。保存していません";
-// "KWin could not capture the screen: <KWin's message>. Nothing was saved."
-inline constexpr std::string_view CaptureFailed = "KWin でキャプチャできませんでした（{}）。保存していません";
-// "KWin sent a picture in a format Vantora does not read (QImage format N). Nothing was saved."
-inline constexpr std::string_view UnsupportedFormat =
-    "KWin から読めない形式の画像が届きました（QImage の形式 {}）。保存していません";
-// "KWin sent an incomplete picture. Nothing was saved."
-inline constexpr std::string_view IncompletePicture = "KWin から届いた画像が不完全です。保存していません";
+// KWin answers a window capture with no active window with an error, or, in some
+// versions, not at all.
+inline constexpr text::Text NoActiveWindow{"kwin.noActiveWindow"};
+inline constexpr text::Text NoAnswer{"kwin.noAnswer"};
+// The desktop file that grants the screenshot service is not installed.
+inline constexpr text::Text NotAuthorized{"kwin.notAuthorized"};
+// %1: KWin's own message.
+inline constexpr text::Text CaptureFailed{"kwin.captureFailed"};
+// %1: the QImage format number.
+inline constexpr text::Text UnsupportedFormat{"kwin.unsupportedFormat"};
+inline constexpr text::Text IncompletePicture{"kwin.incompletePicture"};
 
-// The text with its one "{}" replaced by `value`.
-inline std::string Fill(std::string_view text, std::string_view value) {
-  std::string filled(text);
-  if (const auto at = filled.find("{}"); at != std::string::npos) filled.replace(at, 2, value);
-  return filled;
-}
+// The text with its one placeholder replaced by `value`.
+inline std::string Fill(const text::Text& text, std::string_view value) { return text::Format(text, {value}); }
 
 }  // namespace kwin::Msg

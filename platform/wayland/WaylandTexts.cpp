@@ -42,23 +42,11 @@ std::string HyprlandLine(unsigned modifiers, std::uint8_t key) {
 }  // namespace
 
 std::string SwayBindingHelp(unsigned modifiers, std::uint8_t key) {
-  return "sway ではプログラムがホットキーを登録できません。~/.config/sway/config に次の行を書いてください\n" +
-         SwayLine(modifiers, key) + "\n（--area は window、client、desktop のどれか、--format は bmp、png、gif、jpg のどれか）";
-}
-
-std::string SwayBindingHelpEn(unsigned modifiers, std::uint8_t key) {
-  return "sway does not let programs register a hotkey. Add this line to ~/.config/sway/config:\n" +
-         SwayLine(modifiers, key) + "\n(--area window, client or desktop; --format bmp, png, gif or jpg)";
+  return text::Format(text::Text("wayland.swayBindingHelp"), {SwayLine(modifiers, key)});
 }
 
 std::string HyprlandBindingHelp(unsigned modifiers, std::uint8_t key) {
-  return "Hyprland ではプログラムがホットキーを登録できません。~/.config/hypr/hyprland.conf に次の行を書いてください\n" +
-         HyprlandLine(modifiers, key) + "\n（--area は window、client、desktop のどれか、--format は bmp、png、gif、jpg のどれか）";
-}
-
-std::string HyprlandBindingHelpEn(unsigned modifiers, std::uint8_t key) {
-  return "Hyprland does not let programs register a hotkey here. Add this line to ~/.config/hypr/hyprland.conf:\n" +
-         HyprlandLine(modifiers, key) + "\n(--area window, client or desktop; --format bmp, png, gif or jpg)";
+  return text::Format(text::Text("wayland.hyprlandBindingHelp"), {HyprlandLine(modifiers, key)});
 }
 
 }  // namespace wayland

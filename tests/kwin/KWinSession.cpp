@@ -73,7 +73,9 @@ KWinSession::KWinSession(const KWinSessionOptions& options) {
           "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime + "/bus",
           "WAYLAND_DISPLAY=" + display,
           "XDG_SESSION_TYPE=wayland",
-          "XDG_CURRENT_DESKTOP=KDE"};
+          "XDG_CURRENT_DESKTOP=KDE",
+          // vantora-shot speaks the test's expectations: the catalogue's Japanese
+          "LANGUAGE=ja", "LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"};
 
   // A session bus that lets this process in too when it runs as root (a session bus
   // admits only its own user otherwise).

@@ -420,6 +420,7 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
 }
 
 TEST(WaylandNotice, OnlyAWaylandSessionGetsTheLine) {
+  const text::LanguageScope english("en");  // the line's words are checked in English
   struct Case {
     const char* waylandDisplay;
     const char* sessionType;

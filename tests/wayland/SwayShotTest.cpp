@@ -21,6 +21,7 @@
 #include "tests/wayland/SwaySession.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
+#include "text/Catalogue.h"
 
 namespace {
 
@@ -137,10 +138,11 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
     Rect rect;
     std::string name;
   };
+  // The session's locale is C.UTF-8, so a desktop capture carries the English desktop name.
   const Case cases[] = {
       {"window", "png", frame, "1-" + NameTitle + ".png"},  {"client", "png", client, "2-" + NameTitle + ".png"},
-      {"desktop", "png", desktop, "1-デスクトップ.png"},      {"window", "bmp", frame, "1-" + NameTitle + ".bmp"},
-      {"client", "bmp", client, "2-" + NameTitle + ".bmp"}, {"desktop", "bmp", desktop, "1-デスクトップ.bmp"},
+      {"desktop", "png", desktop, "1-Desktop.png"},      {"window", "bmp", frame, "1-" + NameTitle + ".bmp"},
+      {"client", "bmp", client, "2-" + NameTitle + ".bmp"}, {"desktop", "bmp", desktop, "1-Desktop.bmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.area) + " " + c.format);
@@ -185,7 +187,8 @@ TEST_F(SwayShot, AWindowThatCannotBeAskedForEndsWithNoFile) {
   std::ifstream in(err);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "vantora-shot: コンポジタからアクティブなウィンドウを取得できませんでした。保存していません");
+  // The session's locale is C.UTF-8: the message comes in English.
+  EXPECT_EQ(line, "vantora-shot: " + std::string(text::Lookup("en", "wayland.noWindowInfo")));
   session_->Run({SHOT_EXE, "--area", "desktop", "--folder", session_->Home()}, &status, broken);
   EXPECT_EQ(status, 0);
 }

@@ -11,6 +11,7 @@
 #include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandTexts.h"
+#include "text/Catalogue.h"
 
 namespace {
 
@@ -144,7 +145,10 @@ TEST(BindingHelp, TheLineForTheWindowsCombination) {
                              "bind = CTRL SHIFT, w, exec, vantora-shot --area window"},
                         Case{1 | 8, '5', "bindsym Mod1+Mod4+5 exec", "bind = ALT SUPER, 5, exec"}}) {
     EXPECT_NE(wayland::SwayBindingHelp(c.modifiers, c.key).find(c.sway), std::string::npos) << c.sway;
-    EXPECT_NE(wayland::SwayBindingHelpEn(c.modifiers, c.key).find(c.sway), std::string::npos) << c.sway;
+    {
+      const text::LanguageScope english("en");
+      EXPECT_NE(wayland::SwayBindingHelp(c.modifiers, c.key).find(c.sway), std::string::npos) << c.sway;
+    }
     EXPECT_NE(wayland::HyprlandBindingHelp(c.modifiers, c.key).find(c.hyprland), std::string::npos) << c.hyprland;
   }
 }
