@@ -57,10 +57,12 @@ test: test-deps windows
 	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD) \
 	  -DVANTORA_WINDOWS_BUILD32=$(CURDIR)/$(WIN32_BUILD))
 	@cmake --build $(BUILD)
-	@cd $(BUILD) && ctest --output-on-failure -j2
-	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2
-	@cd $(WIN32_BUILD) && ctest --output-on-failure -j2
+	@cd $(BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
+	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
+	@cd $(WIN32_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@$(MAKE) --no-print-directory fuzz
+	@bash scripts/test-summary.sh $(FUZZ_BUILD)/results \
+	  $(BUILD)/results.xml $(WIN64_BUILD)/results.xml $(WIN32_BUILD)/results.xml
 
 fuzz: test-deps
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
