@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/ports/ScreenReadError.h"
-#include "platform/wayland/ShmBuffer.h"
+#include "platform/wayland/ShmPool.h"
 #include "wayland/wlr-screencopy-unstable-v1-client.h"
 
 namespace wayland {
@@ -89,7 +89,7 @@ std::unique_ptr<gfx::TBitmap> CopyOutputRegion(WaylandConnection& connection, co
   const int width = static_cast<int>(state.width), height = static_cast<int>(state.height);
   const std::uint64_t rowBytes = std::uint64_t{state.width} * (layout->format == gfx::pf32bit ? 4 : 2);
   if (state.stride < rowBytes) ReadFailed();
-  const ShmBuffer buffer(connection.Shm(), state.format, width, height, static_cast<int>(state.stride));
+  const ShmPool::TBuffer buffer = connection.CapturePool().Buffer(state.format, width, height, static_cast<int>(state.stride));
   zwlr_screencopy_frame_v1_copy(frame.frame, buffer.Buffer());
   while (!state.ready && !state.failed) connection.Dispatch();
   if (state.failed) ReadFailed();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/wayland/ShmPool.h"
 #include "wayland/wlr-screencopy-unstable-v1-client.h"
 #include "wayland/xdg-output-unstable-v1-client.h"
 
@@ -85,7 +86,13 @@ WaylandConnection::WaylandConnection(const char* displayName) {
 
 WaylandConnection::~WaylandConnection() { Close(); }
 
+ShmPool& WaylandConnection::CapturePool() {
+  if (!capturePool_) capturePool_ = std::make_unique<ShmPool>(shm_);
+  return *capturePool_;
+}
+
 void WaylandConnection::Close() {
+  capturePool_.reset();
   for (auto& output : outputs_) {
     if (output->xdgOutput != nullptr) zxdg_output_v1_destroy(output->xdgOutput);
     if (output->output != nullptr) wl_output_destroy(output->output);

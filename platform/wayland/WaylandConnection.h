@@ -19,6 +19,8 @@ struct zxdg_output_v1;
 
 namespace wayland {
 
+class ShmPool;
+
 // The connection could not be made or broke; the message says which.
 class EWaylandError : public std::runtime_error {
  public:
@@ -59,6 +61,8 @@ class WaylandConnection {
   // Null when the compositor does not offer wlr-screencopy.
   zwlr_screencopy_manager_v1* ScreenCopyManager() const { return screenCopy_; }
   const std::vector<std::unique_ptr<TOutput>>& Outputs() const { return outputs_; }
+  // The shared memory screen copies go through, kept from one copy to the next.
+  ShmPool& CapturePool();
 
   // Sends every queued request and waits until the compositor has answered them all.
   // Raises EWaylandError when the connection broke.
@@ -80,6 +84,7 @@ class WaylandConnection {
   zwlr_screencopy_manager_v1* screenCopy_ = nullptr;
   zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
   std::vector<std::unique_ptr<TOutput>> outputs_;
+  std::unique_ptr<ShmPool> capturePool_;
 };
 
 }  // namespace wayland

@@ -120,6 +120,23 @@ class SwayShot : public ::testing::Test {
     return testsupport::DecodePNG(testsupport::ReadFile(file));
   }
 
+  // The road the program itself chooses in this session. The test runs as root or as the
+  // session's user: either may use the session's sockets.
+  static linuxdesktop::TRoadDesktop ProgramsRoad() {
+    std::map<std::string, std::string> values;
+    for (const std::string& entry : session_->Env()) values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
+    static std::string display, socket, runtime;
+    display = values["WAYLAND_DISPLAY"], socket = values["SWAYSOCK"], runtime = values["XDG_RUNTIME_DIR"];
+    linuxdesktop::TSessionEnvironment environment;
+    environment.waylandDisplay = display.c_str();
+    environment.sessionType = "wayland";
+    environment.swaySocket = socket.c_str();
+    environment.runtimeDir = runtime.c_str();
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // where libwayland finds the display
+    EXPECT_TRUE(linuxdesktop::IsWaylandSession(environment));
+    return linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
+  }
+
   static waylandtest::SwaySession* session_;
   static xtest::Process* window_;
 };
@@ -165,6 +182,26 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
       }
       EXPECT_EQ(wrong, "") << "the client area differs from the test window's pattern";
     }
+  }
+}
+
+// One connection serves press after press: its shared memory, kept between copies, grows
+// from the client area to the desktop and then carries the smaller copies again, each
+// equal to grim's picture.
+TEST_F(SwayShot, PressAfterPressOnOneConnectionEachCopyIsTheScreen) {
+  linuxdesktop::TRoadDesktop road = ProgramsRoad();
+  ASSERT_NE(road.desktop, nullptr) << "the wlroots road was not chosen";
+  const auto [frame, client] = WindowRects();
+  const app::WindowHandle focused = road.desktop->GetForegroundWindow();
+  ASSERT_NE(focused, app::NoWindow);
+  const std::pair<app::TSurface, Rect> presses[] = {
+      {app::TSurface::Client, client}, {app::TSurface::Desktop, {0, 0, 1024, 768}},
+      {app::TSurface::Client, client}, {app::TSurface::Window, frame}, {app::TSurface::Desktop, {0, 0, 1024, 768}}};
+  int number = 0;
+  for (const auto& [surface, rect] : presses) {
+    SCOPED_TRACE("press " + std::to_string(++number));
+    const app::TSurfaceCapture capture = road.desktop->CaptureSurface(focused, surface);
+    EXPECT_EQ(Difference(testsupport::ToRGB(*capture.bitmap), Reference(rect)), "");
   }
 }
 
@@ -231,18 +268,7 @@ TEST_F(SwayShot, TheHotkeyFieldShowsHowToBindVantoraShot) {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
 
-  std::map<std::string, std::string> values;
-  for (const std::string& entry : session_->Env()) values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
-  // The test runs as root or as the session's user: either may use the session's sockets.
-  linuxdesktop::TSessionEnvironment environment;
-  environment.waylandDisplay = values["WAYLAND_DISPLAY"].c_str();
-  environment.sessionType = "wayland";
-  environment.swaySocket = values["SWAYSOCK"].c_str();
-  const std::string runtime = values["XDG_RUNTIME_DIR"];
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  environment.runtimeDir = runtime.c_str();
-  ASSERT_TRUE(linuxdesktop::IsWaylandSession(environment));
-  linuxdesktop::TRoadDesktop road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
+  linuxdesktop::TRoadDesktop road = ProgramsRoad();
   ASSERT_NE(road.desktop, nullptr) << "the wlroots road was not chosen";
   EXPECT_NE(road.notice.find("sway"), std::string::npos);
 
