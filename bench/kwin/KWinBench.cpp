@@ -4,6 +4,8 @@
 //                          screenshot service, the pixels through the pipe, conversion,
 //                          naming, encoder, file closed), the whole desktop
 //   EncoderAlone/<format>  SaveBitmap of the same picture, already 24 bits
+//   KWinAnswerAlone        KWin's share: the screenshot call until its pipe ends,
+//                          nothing converted or saved
 // Formats: 0 BMP, 1 PNG.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -70,8 +72,17 @@ void EncoderAlone(benchmark::State& state) {
   benchsupport::TimeEncoderAlone(state, *capture.bitmap, path, Extensions[state.range(0)]);
 }
 
+void KWinAnswerAlone(benchmark::State& state) {
+  const dbus::TBus bus = Session().Connect();
+  const kwin::TScreenShot2 screenShot(bus, kwin::TKWinDesktop::DefaultTimeout);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = screenShot.CaptureWorkspace().pixels.size();
+  state.counters["pixel_bytes"] = static_cast<double>(bytes);
+}
+
 BENCHMARK(HotkeyToFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EncoderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KWinAnswerAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

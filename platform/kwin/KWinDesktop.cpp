@@ -4,30 +4,38 @@
 
 namespace kwin {
 
+// The part `crop` of the picture as a bitmap; the picture's memory goes back to the
+// screenshot service for the next capture.
+std::unique_ptr<gfx::TBitmap> TKWinDesktop::TakeBitmap(TRawImage& image, const gfx::TRect& crop) {
+  std::unique_ptr<gfx::TBitmap> bitmap = ToBitmap(image, crop);
+  screenShot_.Recycle(std::move(image.pixels));
+  return bitmap;
+}
+
+std::unique_ptr<gfx::TBitmap> TKWinDesktop::TakeWhole(TRawImage& image) {
+  return TakeBitmap(image, {0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)});
+}
+
 app::TSurfaceCapture TKWinDesktop::CaptureSurface(app::WindowHandle window, app::TSurface surface) {
   if (surface == app::TSurface::Desktop || window == DesktopToken) {
-    const TRawImage image = screenShot_.CaptureWorkspace();
-    return {ToBitmap(image, {0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)}),
-            std::string()};
+    TRawImage image = screenShot_.CaptureWorkspace();
+    return {TakeWhole(image), std::string()};
   }
 
   const bool withFrame = surface == app::TSurface::Window;
-  const TWindowCapture capture = screenShot_.CaptureActiveWindow(withFrame);
+  TWindowCapture capture = screenShot_.CaptureActiveWindow(withFrame);
   const TWindowInfo info = screenShot_.WindowInfo(capture.windowId);
-  const TRawImage& image = capture.image;
-  if (!withFrame) {
-    return {ToBitmap(image, {0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)}),
-            info.caption};
-  }
+  TRawImage& image = capture.image;
+  if (!withFrame) return {TakeWhole(image), info.caption};
   // The frame is the opaque part of the capture; around it lie the shadow's margins.
   if (const auto frame = FindFrame(image, info.frame.Width(), info.frame.Height())) {
-    return {ToBitmap(image, *frame), info.caption};
+    return {TakeBitmap(image, *frame), info.caption};
   }
   // A translucent window does not show where its frame lies in the capture: take the
   // frame's rectangle as the screen shows it.
-  const TRawImage area = screenShot_.CaptureArea(info.frame);
-  return {ToBitmap(area, {0, 0, static_cast<std::int32_t>(area.width), static_cast<std::int32_t>(area.height)}),
-          info.caption};
+  screenShot_.Recycle(std::move(image.pixels));
+  TRawImage area = screenShot_.CaptureArea(info.frame);
+  return {TakeWhole(area), info.caption};
 }
 
 }  // namespace kwin

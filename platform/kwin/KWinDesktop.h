@@ -36,6 +36,9 @@ class TKWinDesktop : public app::IDesktop {
   void MessageBeep() override {}
 
  private:
+  std::unique_ptr<gfx::TBitmap> TakeBitmap(TRawImage& image, const gfx::TRect& crop);
+  std::unique_ptr<gfx::TBitmap> TakeWhole(TRawImage& image);
+
   dbus::TBus bus_;
   TScreenShot2 screenShot_;
 };

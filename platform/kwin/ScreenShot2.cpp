@@ -1,5 +1,6 @@
 #include "platform/kwin/ScreenShot2.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,8 @@ struct TScreenShot2::TAnswer {
 // before or after writing: the pipe is drained while the answer is awaited.
 TScreenShot2::TAnswer TScreenShot2::Capture(dbus::TMessage call, std::string_view timeoutText) const {
   dbus::TPipe pipe = dbus::MakePipe(/*nonBlockingRead=*/true);
+  // A larger pipe wakes us and KWin's writer a few times per picture, not once per 64 KiB.
+  ::fcntl(pipe.read.Get(), F_SETPIPE_SZ, 1 << 20);  // kept at the default where refused
   const int writeEnd = pipe.write.Get();
   dbus::Check(sd_bus_message_append_basic(call.get(), SD_BUS_TYPE_UNIX_FD, &writeEnd), "pipe");
   pipe.write.Reset();
@@ -79,6 +82,8 @@ TScreenShot2::TAnswer TScreenShot2::Capture(dbus::TMessage call, std::string_vie
   call.reset();  // the message held a copy of the write end
 
   TAnswer result;
+  result.pixels.swap(spare_);
+  result.pixels.clear();
   bool pipeEnded = false;
   const auto deadline = dbus::TClock::now() + timeout_;
   while (!answer || !pipeEnded) {
@@ -98,6 +103,10 @@ TScreenShot2::TAnswer TScreenShot2::Capture(dbus::TMessage call, std::string_vie
   if (!pipeEnded) throw app::EScreenReadError(Msg::IncompletePicture);
   result.results = dbus::ReadVardict(answer.get());
   return result;
+}
+
+void TScreenShot2::Recycle(std::vector<std::uint8_t> pixels) const {
+  if (pixels.capacity() > spare_.capacity()) spare_ = std::move(pixels);
 }
 
 TRawImage TScreenShot2::CaptureWorkspace() const {

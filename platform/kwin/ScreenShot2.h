@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gfx/Types.h"
 #include "platform/dbus/Bus.h"
@@ -42,6 +43,10 @@ class TScreenShot2 {
   // A rectangle of the workspace as the screen shows it.
   TRawImage CaptureArea(const gfx::TRect& area) const;
 
+  // Takes back a picture's memory for the next capture: reused, it costs the copy no page
+  // faults (an 8 MB picture's fresh memory did, at one fault per 4 KiB).
+  void Recycle(std::vector<std::uint8_t> pixels) const;
+
   // The window's caption and frame; EScreenReadError(WindowVanishedText) when KWin no
   // longer knows the window.
   TWindowInfo WindowInfo(const std::string& windowId) const;
@@ -52,6 +57,7 @@ class TScreenShot2 {
 
   const dbus::TBus& bus_;
   std::chrono::milliseconds timeout_;
+  mutable std::vector<std::uint8_t> spare_;
 };
 
 }  // namespace kwin
