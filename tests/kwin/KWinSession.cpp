@@ -136,8 +136,15 @@ void KWinSession::OpenWindow(const std::vector<std::string>& arguments) {
 
 void KWinSession::CloseWindow() { window_.reset(); }
 
+std::string KWinSession::WaylandDisplay() const {
+  for (const std::string& entry : env_) {
+    if (entry.starts_with("WAYLAND_DISPLAY=")) return entry.substr(entry.find('=') + 1);
+  }
+  return {};
+}
+
 dbus::TBus KWinSession::Connect() const {
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir_.File("runtime") + "/bus").c_str(), 1);
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", BusAddress().c_str(), 1);
   return dbus::TBus::Session();
 }
 

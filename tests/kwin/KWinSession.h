@@ -48,6 +48,9 @@ class KWinSession {
 
   // A connection of this process to the session's bus.
   dbus::TBus Connect() const;
+  std::string BusAddress() const { return "unix:path=" + dir_.File("runtime") + "/bus"; }
+  // The session's Wayland display (WAYLAND_DISPLAY).
+  std::string WaylandDisplay() const;
 
  private:
   std::vector<std::string> AsUser(std::vector<std::string> argv) const;

@@ -69,17 +69,26 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
       << "org.freedesktop.impl.portal.Screenshot;org.freedesktop.impl.portal.Access;\nUseIn=" << DesktopName << "\n";
 
   // Everything on this bus, services it starts included, sees only these folders.
-  address_ = "unix:path=" + dir_.File("bus");
+  address_ = options.busAddress.empty() ? "unix:path=" + dir_.File("bus") : options.busAddress;
   const std::vector<std::string> env = {
       "DBUS_SESSION_BUS_ADDRESS=" + address_, "XDG_RUNTIME_DIR=" + runtime,
       "XDG_DATA_HOME=" + dir_.File("data"),   "XDG_CONFIG_HOME=" + dir_.File("config"),
       "XDG_DESKTOP_PORTAL_DIR=" + portals,    std::string("XDG_CURRENT_DESKTOP=") + DesktopName,
       "GIO_USE_VFS=local"};
-  bus_ = std::make_unique<xtest::Process>(
-      std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address_}, env,
-      dir_.File("bus.log"));
+  if (options.busAddress.empty()) {
+    bus_ = std::make_unique<xtest::Process>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address_}, env,
+        dir_.File("bus.log"));
+  }
   if (!xtest::WaitFor([&] { return (control_ = OpenAddress(address_)) != nullptr; }, std::chrono::seconds(20)))
-    throw std::runtime_error("the private session bus did not start");
+    throw std::runtime_error("the session bus did not start");
+  if (!options.busAddress.empty()) {
+    permissionStore_ = std::make_unique<xtest::Process>(std::vector<std::string>{PERMISSION_STORE, "--replace"}, env,
+                                                        dir_.File("permission-store.log"));
+    if (!xtest::WaitFor([&] { return NameOwned(control_.get(), "org.freedesktop.impl.portal.PermissionStore"); },
+                        std::chrono::seconds(20)))
+      throw std::runtime_error("the permission store did not start");
+  }
 
   controlName_ = options.screenshotV3 ? portal::PortalService : BackendName;
   std::vector<std::string> backend = {FAKE_PORTAL_BACKEND, options.screenshotV3 ? "--screenshot-v3" : BackendName,
@@ -114,6 +123,7 @@ PortalSession::~PortalSession() {
   control_.reset();
   frontend_.reset();
   backend_.reset();
+  permissionStore_.reset();
   bus_.reset();
 }
 

@@ -21,6 +21,9 @@ struct PortalSessionOptions {
   // The fake stands in for a newer frontend instead: Screenshot version 3 with the screen
   // and the active window as targets (no GlobalShortcuts).
   bool screenshotV3 = false;
+  // The session bus to join (a desktop's own, e.g. a KWin session's) instead of starting
+  // a private one; its permission store is started here, since such a bus may start none.
+  std::string busAddress;
 };
 
 class PortalSession {
@@ -52,6 +55,7 @@ class PortalSession {
   testsupport::TempDir dir_;
   std::string address_;
   std::unique_ptr<xtest::Process> bus_;
+  std::unique_ptr<xtest::Process> permissionStore_;
   std::unique_ptr<xtest::Process> backend_;
   std::unique_ptr<xtest::Process> frontend_;
   portal::BusPtr control_;

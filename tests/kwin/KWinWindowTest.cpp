@@ -1,0 +1,98 @@
+// The window program's hotkey road on KDE Plasma, wired as the program wires it: a real
+// KWin captures, the real portal frontend on KWin's session bus binds the hotkey through
+// GlobalShortcuts (served by our fake backend, standing in for Plasma's). Start binds the
+// window's combination; each press of the shortcut saves KWin's own picture of the area
+// the window asks for, press after press on one connection.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/ApplicationErrors.h"
+#include "app/FormHandlers.h"
+#include "app/MainForm.h"
+#include "output/SaveBitmap.h"
+#include "tests/kwin/KWinPictures.h"
+#include "tests/kwin/KWinSession.h"
+#include "tests/portal/PortalSession.h"
+#include "tests/support/TempDir.h"
+#include "tests/wayland/TestWindowPixels.h"
+#include "ui/qt/HotkeyStateDesktop.h"
+#include "ui/qt/MainWindow.h"
+#include "ui/qt/ProgramDesktop.h"
+#include "ui/qt/QtShell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::RGBImage;
+
+TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
+  kwintest::KWinSession session({});
+  session.OpenWindow();
+  testsupport::TempDir dir;
+  // The portal's own screenshot is never asked for on this road; the fake needs a picture.
+  const std::string unused = dir.File("portal-picture.png");
+  output::SaveBitmap(*testsupport::NewPatternBitmap(8, 8, gfx::pf24bit, 1), unused);
+  portaltest::PortalSessionOptions portalOptions;
+  portalOptions.busAddress = session.BusAddress();
+  const portaltest::PortalSession portal(unused, portalOptions);
+
+  // What KWin itself shows, taken first: the window's arrival has settled by then.
+  const dbus::TBus bus = session.Connect();  // this process's session bus is now KWin's
+  const kwin::TScreenShot2 screenShot(bus, 10s);
+  const RGBImage frame = kwintest::SettledFramePicture(screenShot);
+  ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
+
+  const std::string display = session.WaylandDisplay();
+  linuxdesktop::TSessionEnvironment environment;
+  environment.waylandDisplay = display.c_str();
+  environment.sessionType = "wayland";
+  ui::MainWindow window;
+  ui::QtShell shell(&window);
+  ui::ProgramDesktop desktop(window, environment, nullptr, nullptr);
+  ASSERT_EQ(desktop.RoadName(), "kwin");
+  ASSERT_TRUE(desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
+  ui::HotkeyStateDesktop shown(desktop.Desktop(), [&](const app::THotkeyOutcome& outcome) {
+    if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
+  });
+  app::TfrmMain form(window, shown, shell);
+  window.SetHandlers(app::HandlersOf(form),
+                     [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+  window.Create();
+  window.show();
+
+  const auto& c = window.controls();
+  const std::string out = dir.File("out");
+  fs::create_directories(out);
+  c.radioSave->SetItemIndex(app::smFolder);
+  c.edtDir->setText(QString::fromStdString(out + "/"));
+  c.radioFormat->SetItemIndex(output::ofPNG);
+  QTest::mouseClick(c.btnStart, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(portal.BackendStatus().bindings == 1u, 20000);
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+
+  const std::pair<app::CaptureArea, RGBImage> presses[] = {
+      {app::caActiveWindow, frame},
+      {app::caActiveClient, kwintest::TestWindowPicture()},
+      {app::caDesktop, kwintest::KWinPicture(screenShot, {0, 0, 1024, 768})},
+      {app::caActiveWindow, frame},
+  };
+  int number = 0;
+  for (const auto& [area, expected] : presses) {
+    SCOPED_TRACE("press " + std::to_string(++number));
+    c.radioArea->SetItemIndex(area);
+    portal.Press();
+    const std::string saved = out + "/" + std::to_string(number) + "-.png";
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(saved), 20000);
+    QTest::qWait(100);  // the file is whole once the press is handled; let the loop finish it
+    EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), expected), "");
+  }
+  EXPECT_EQ(portal.BackendStatus().shots, 0u) << "the portal's screenshot was asked for";
+  window.close();
+}
+
+}  // namespace
