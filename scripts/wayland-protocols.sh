@@ -1,23 +1,74 @@
 #!/usr/bin/env bash
-# Puts the Wayland protocol descriptions no Debian binary package carries into DEST:
-# wlr-screencopy-unstable-v1.xml, from Debian's grim source package (apt-get source needs
-# the deb-src entry install-deps.sh adds). Returns at once when DEST already has them.
+# Puts the Wayland protocol descriptions no Debian 12 binary package carries into DEST:
+# - wlr-screencopy-unstable-v1.xml, from Debian's grim source package (apt-get source needs
+#   the deb-src entry install-deps.sh adds);
+# - ext-image-copy-capture-v1.xml, ext-image-capture-source-v1.xml and the
+#   ext-foreign-toplevel-list-v1.xml the capture sources refer to, from the
+#   wayland-protocols package of bookworm-backports (XML only, architecture all), downloaded
+#   with a private apt configuration: the system's sources stay as they are and nothing is
+#   installed.
+# Returns at once when DEST already has them.
 #   wayland-protocols.sh DEST
 set -euo pipefail
 dest=$1
-want=wlr-screencopy-unstable-v1.xml
-[ -f "$dest/$want" ] && exit 0
+screencopy=wlr-screencopy-unstable-v1.xml
+ext_paths=(staging/ext-image-copy-capture/ext-image-copy-capture-v1.xml
+           staging/ext-image-capture-source/ext-image-capture-source-v1.xml
+           staging/ext-foreign-toplevel-list/ext-foreign-toplevel-list-v1.xml)
+missing=0
+for want in "$screencopy" "${ext_paths[@]##*/}"; do
+  [ -f "$dest/$want" ] || missing=1
+done
+[ "$missing" = 0 ] && exit 0
 mkdir -p "$dest"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-versions=$(apt-cache showsrc grim 2>/dev/null | sed -n 's/^Version: //p' | sort -rV)
-for version in "" $versions; do
-  if (cd "$work" && apt-get source -qq -o APT::Sandbox::User=root "grim${version:+=$version}" >/dev/null 2>&1); then
-    break
-  fi
+# Moves a found file into DEST under its name, whole or not at all.
+place() {
+  cp "$1" "$dest/$2.tmp"
+  mv "$dest/$2.tmp" "$dest/$2"
+}
+
+if [ ! -f "$dest/$screencopy" ]; then
+  mkdir "$work/grim"
+  versions=$(apt-cache showsrc grim 2>/dev/null | sed -n 's/^Version: //p' | sort -rV)
+  for version in "" $versions; do
+    if (cd "$work/grim" && apt-get source -qq -o APT::Sandbox::User=root "grim${version:+=$version}" >/dev/null 2>&1); then
+      break
+    fi
+  done
+  found=$(find "$work/grim" -name "$screencopy" | head -n1)
+  [ -n "$found" ] || { echo "wayland-protocols: cannot fetch $screencopy from the grim source package" >&2; exit 1; }
+  place "$found" "$screencopy"
+fi
+
+need_ext=0
+for path in "${ext_paths[@]}"; do
+  [ -f "$dest/${path##*/}" ] || need_ext=1
 done
-found=$(find "$work" -name "$want" | head -n1)
-[ -n "$found" ] || { echo "wayland-protocols: cannot fetch $want from the grim source package" >&2; exit 1; }
-cp "$found" "$dest/$want.tmp"
-mv "$dest/$want.tmp" "$dest/$want"
+if [ "$need_ext" = 1 ]; then
+  # A private apt state: its own sources list, package lists and cache under $work.
+  apt_dir=$work/apt
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$work/deb"
+  echo "deb http://deb.debian.org/debian bookworm-backports main" >"$apt_dir/sources.list"
+  apt_private=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+               -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+               -o Dir::State::Status=/dev/null -o APT::Sandbox::User=root -o Debug::NoLocking=1)
+  failed() {
+    echo "wayland-protocols: cannot download wayland-protocols from Debian's bookworm-backports" \
+         "(deb.debian.org) for ${ext_paths[*]##*/}: $1" >&2
+    exit 1
+  }
+  apt-get -qq --error-on=any "${apt_private[@]}" update >"$work/apt.log" 2>&1 || failed "apt-get update failed: $(tail -n3 "$work/apt.log")"
+  (cd "$work/deb" && apt-get -qq "${apt_private[@]}" download wayland-protocols/bookworm-backports) \
+    >"$work/apt.log" 2>&1 || failed "apt-get download failed: $(tail -n3 "$work/apt.log")"
+  deb=$(find "$work/deb" -name 'wayland-protocols_*.deb' | head -n1)
+  [ -n "$deb" ] || failed "no package was downloaded"
+  dpkg-deb -x "$deb" "$work/tree"
+  for path in "${ext_paths[@]}"; do
+    found=$(find "$work/tree" -path "*/wayland-protocols/$path" | head -n1)
+    [ -n "$found" ] || failed "the package has no $path"
+    place "$found" "${path##*/}"
+  done
+fi

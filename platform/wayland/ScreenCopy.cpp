@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/ports/ScreenReadError.h"
+#include "platform/wayland/ImageCopyCapture.h"
 #include "platform/wayland/ShmPool.h"
 #include "wayland/wlr-screencopy-unstable-v1-client.h"
 
@@ -41,6 +42,36 @@ struct Frame {
 
 [[noreturn]] void ReadFailed() { throw app::EScreenReadError(app::ScreenReadFailedText); }
 
+// wlr-screencopy copies the rectangle itself, in the output's buffer pixels.
+std::unique_ptr<gfx::TBitmap> CopyThroughScreenCopy(WaylandConnection& connection, const TOutput& output,
+                                                    const gfx::TRect& region) {
+  FrameState state;
+  const Frame frame{zwlr_screencopy_manager_v1_capture_output_region(
+      connection.ScreenCopyManager(), /*overlay_cursor=*/0, output.output, region.Left, region.Top, region.Width(),
+      region.Height())};
+  zwlr_screencopy_frame_v1_add_listener(frame.frame, &FrameListener, &state);
+
+  // The compositor first offers a buffer of its choice; we hand it one in that format.
+  while (!state.bufferOffered && !state.failed) connection.Dispatch();
+  if (state.failed) ReadFailed();
+  const std::optional<TShmLayout> layout = LayoutOf(state.format);
+  if (!layout) ReadFailed();
+  const int width = static_cast<int>(state.width), height = static_cast<int>(state.height);
+  const std::uint64_t rowBytes = std::uint64_t{state.width} * BytesPerPixel(*layout);
+  if (state.stride < rowBytes) ReadFailed();
+  const ShmPool::TBuffer buffer = connection.CapturePool().Buffer(state.format, width, height, static_cast<int>(state.stride));
+  zwlr_screencopy_frame_v1_copy(frame.frame, buffer.Buffer());
+  while (!state.ready && !state.failed) connection.Dispatch();
+  if (state.failed) ReadFailed();
+
+  auto bitmap = std::make_unique<gfx::TBitmap>();
+  bitmap->SetPixelFormat(layout->format);
+  bitmap->SetSize(width, height);
+  CopyRows(buffer.Row(0), static_cast<int>(state.stride), *layout,
+           (state.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0, *bitmap);
+  return bitmap;
+}
+
 }  // namespace
 
 std::optional<TShmLayout> LayoutOf(std::uint32_t shmFormat) {
@@ -58,7 +89,7 @@ std::optional<TShmLayout> LayoutOf(std::uint32_t shmFormat) {
 
 void CopyRows(const std::uint8_t* pixels, int stride, const TShmLayout& layout, bool yInvert, gfx::TBitmap& bitmap) {
   const int width = bitmap.Width(), height = bitmap.Height();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * (layout.format == gfx::pf32bit ? 4 : 2);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(layout);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* from = pixels + static_cast<std::size_t>(yInvert ? height - 1 - y : y) * stride;
     std::uint8_t* to = bitmap.ScanLine(y);
@@ -74,32 +105,12 @@ void CopyRows(const std::uint8_t* pixels, int stride, const TShmLayout& layout, 
 
 std::unique_ptr<gfx::TBitmap> CopyOutputRegion(WaylandConnection& connection, const TOutput& output,
                                                const gfx::TRect& region) {
-  if (connection.ScreenCopyManager() == nullptr || connection.Shm() == nullptr) ReadFailed();
-  FrameState state;
-  const Frame frame{zwlr_screencopy_manager_v1_capture_output_region(
-      connection.ScreenCopyManager(), /*overlay_cursor=*/0, output.output, region.Left, region.Top, region.Width(),
-      region.Height())};
-  zwlr_screencopy_frame_v1_add_listener(frame.frame, &FrameListener, &state);
-
-  // The compositor first offers a buffer of its choice; we hand it one in that format.
-  while (!state.bufferOffered && !state.failed) connection.Dispatch();
-  if (state.failed) ReadFailed();
-  const std::optional<TShmLayout> layout = LayoutOf(state.format);
-  if (!layout) ReadFailed();
-  const int width = static_cast<int>(state.width), height = static_cast<int>(state.height);
-  const std::uint64_t rowBytes = std::uint64_t{state.width} * (layout->format == gfx::pf32bit ? 4 : 2);
-  if (state.stride < rowBytes) ReadFailed();
-  const ShmPool::TBuffer buffer = connection.CapturePool().Buffer(state.format, width, height, static_cast<int>(state.stride));
-  zwlr_screencopy_frame_v1_copy(frame.frame, buffer.Buffer());
-  while (!state.ready && !state.failed) connection.Dispatch();
-  if (state.failed) ReadFailed();
-
-  auto bitmap = std::make_unique<gfx::TBitmap>();
-  bitmap->SetPixelFormat(layout->format);
-  bitmap->SetSize(width, height);
-  CopyRows(buffer.Row(0), static_cast<int>(state.stride), *layout,
-           (state.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0, *bitmap);
-  return bitmap;
+  switch (connection.CopyProtocol()) {
+    case TCopyProtocol::ImageCopyCapture: return CopyOutputImageRegion(connection, output, region);
+    case TCopyProtocol::ScreenCopy: return CopyThroughScreenCopy(connection, output, region);
+    case TCopyProtocol::None: break;
+  }
+  ReadFailed();
 }
 
 }  // namespace wayland

@@ -1,5 +1,7 @@
 #pragma once
-// One copy of the screen through wlr-screencopy: a rectangle of one output.
+// One copy of the screen: a rectangle of one output, through the protocol the connection
+// chose (ext-image-copy-capture where offered, else wlr-screencopy); how wl_shm buffers
+// read as our bitmaps.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,12 +22,15 @@ struct TShmLayout {
 };
 // nullopt for a format we cannot read.
 std::optional<TShmLayout> LayoutOf(std::uint32_t shmFormat);
+// The bytes a pixel takes in the buffer: 4, or 2 for the 16-bit formats.
+inline int BytesPerPixel(const TShmLayout& layout) { return layout.format == gfx::pf32bit ? 4 : 2; }
 
 // Copies the rectangle (the output's own logical coordinates, inside the output) without
-// the pointer. The bitmap has the buffer's size (the rectangle times the output's scale),
+// the pointer, through connection.CopyProtocol(). The bitmap has the buffer's size (the rectangle times the output's scale),
 // the pixel format of the buffer's format, and rows top first as the screen shows them.
 // A copy the compositor refuses, or a buffer format we cannot read, raises
-// EScreenReadError (ScreenReadFailedText); a broken connection raises EWaylandError.
+// EScreenReadError (ScreenReadFailedText), as does a connection offering no copy protocol;
+// a broken connection raises EWaylandError.
 std::unique_ptr<gfx::TBitmap> CopyOutputRegion(WaylandConnection& connection, const TOutput& output,
                                                const gfx::TRect& region);
 

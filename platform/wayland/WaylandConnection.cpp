@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/wayland/ShmPool.h"
+#include "wayland/ext-image-capture-source-v1-client.h"
+#include "wayland/ext-image-copy-capture-v1-client.h"
 #include "wayland/wlr-screencopy-unstable-v1-client.h"
 #include "wayland/xdg-output-unstable-v1-client.h"
 
@@ -14,7 +16,8 @@ namespace wayland {
 namespace {
 
 // The versions we speak: the oldest that has what we use.
-constexpr std::uint32_t ShmVersion = 1, OutputVersion = 2, ScreenCopyVersion = 1, XdgOutputVersion = 2;
+constexpr std::uint32_t ShmVersion = 1, OutputVersion = 2, ScreenCopyVersion = 1, XdgOutputVersion = 2,
+                        ImageCopyCaptureVersion = 1, OutputSourceVersion = 1;
 
 void OnGlobal(void* data, wl_registry*, std::uint32_t name, const char* interface, std::uint32_t version) {
   static_cast<WaylandConnection*>(data)->AddGlobal(name, interface, version);
@@ -70,6 +73,22 @@ gfx::TRect TOutput::Logical() const {
   return {x, y, x + width, y + height};
 }
 
+const char* ProtocolName(TCopyProtocol protocol) {
+  switch (protocol) {
+    case TCopyProtocol::ImageCopyCapture: return "ext-image-copy-capture";
+    case TCopyProtocol::ScreenCopy: return "wlr-screencopy";
+    case TCopyProtocol::None: break;
+  }
+  return "none";
+}
+
+TCopyProtocol WaylandConnection::CopyProtocol() const {
+  if (shm_ == nullptr) return TCopyProtocol::None;
+  if (imageCopyCapture_ != nullptr && outputSources_ != nullptr) return TCopyProtocol::ImageCopyCapture;
+  if (screenCopy_ != nullptr) return TCopyProtocol::ScreenCopy;
+  return TCopyProtocol::None;
+}
+
 WaylandConnection::WaylandConnection(const char* displayName) {
   display_ = wl_display_connect(displayName);
   if (display_ == nullptr) throw EWaylandError("no Wayland compositor to connect to");
@@ -100,9 +119,12 @@ void WaylandConnection::Close() {
   outputs_.clear();
   if (xdgOutputManager_ != nullptr) zxdg_output_manager_v1_destroy(xdgOutputManager_);
   if (screenCopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screenCopy_);
+  if (imageCopyCapture_ != nullptr) ext_image_copy_capture_manager_v1_destroy(imageCopyCapture_);
+  if (outputSources_ != nullptr) ext_output_image_capture_source_manager_v1_destroy(outputSources_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
   if (registry_ != nullptr) wl_registry_destroy(registry_);
   if (display_ != nullptr) wl_display_disconnect(display_);
+  imageCopyCapture_ = nullptr, outputSources_ = nullptr;
   xdgOutputManager_ = nullptr, screenCopy_ = nullptr, shm_ = nullptr, registry_ = nullptr, display_ = nullptr;
 }
 
@@ -114,6 +136,14 @@ void WaylandConnection::AddGlobal(std::uint32_t name, const char* interface, std
     shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, ShmVersion));
   } else if (std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name) == 0 && screenCopy_ == nullptr) {
     screenCopy_ = static_cast<zwlr_screencopy_manager_v1*>(bind(&zwlr_screencopy_manager_v1_interface, ScreenCopyVersion));
+  } else if (std::strcmp(interface, ext_image_copy_capture_manager_v1_interface.name) == 0 &&
+             imageCopyCapture_ == nullptr) {
+    imageCopyCapture_ = static_cast<ext_image_copy_capture_manager_v1*>(
+        bind(&ext_image_copy_capture_manager_v1_interface, ImageCopyCaptureVersion));
+  } else if (std::strcmp(interface, ext_output_image_capture_source_manager_v1_interface.name) == 0 &&
+             outputSources_ == nullptr) {
+    outputSources_ = static_cast<ext_output_image_capture_source_manager_v1*>(
+        bind(&ext_output_image_capture_source_manager_v1_interface, OutputSourceVersion));
   } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && xdgOutputManager_ == nullptr) {
     xdgOutputManager_ = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, XdgOutputVersion));
     for (auto& output : outputs_) DescribeOutput(*output);

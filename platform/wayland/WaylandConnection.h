@@ -1,6 +1,7 @@
 #pragma once
 // Our own connection to the Wayland compositor, with the globals a screen copy needs: the
-// outputs and where they lie on the desktop, shared memory, the screencopy manager.
+// outputs and where they lie on the desktop, shared memory, and the managers of the copy
+// protocols the compositor offers (ext-image-copy-capture, wlr-screencopy).
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -14,12 +15,23 @@ struct wl_registry;
 struct wl_shm;
 struct wl_output;
 struct zwlr_screencopy_manager_v1;
+struct ext_image_copy_capture_manager_v1;
+struct ext_output_image_capture_source_manager_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 
 namespace wayland {
 
 class ShmPool;
+
+// The protocol screen copies go through.
+enum class TCopyProtocol {
+  None,              // neither is offered (or no shared memory): nothing can be copied
+  ImageCopyCapture,  // ext-image-copy-capture with output capture sources, preferred
+  ScreenCopy,        // wlr-screencopy
+};
+// Its name as the compositors' documentation writes it: "ext-image-copy-capture".
+const char* ProtocolName(TCopyProtocol protocol);
 
 // The connection could not be made or broke; the message says which.
 class EWaylandError : public std::runtime_error {
@@ -60,6 +72,11 @@ class WaylandConnection {
   wl_shm* Shm() const { return shm_; }
   // Null when the compositor does not offer wlr-screencopy.
   zwlr_screencopy_manager_v1* ScreenCopyManager() const { return screenCopy_; }
+  // Null when the compositor does not offer ext-image-copy-capture, or output capture sources.
+  ext_image_copy_capture_manager_v1* ImageCopyCaptureManager() const { return imageCopyCapture_; }
+  ext_output_image_capture_source_manager_v1* OutputSourceManager() const { return outputSources_; }
+  // The standard protocol where the compositor offers it whole, else wlr-screencopy.
+  TCopyProtocol CopyProtocol() const;
   const std::vector<std::unique_ptr<TOutput>>& Outputs() const { return outputs_; }
   // The shared memory screen copies go through, kept from one copy to the next.
   ShmPool& CapturePool();
@@ -82,6 +99,8 @@ class WaylandConnection {
   wl_registry* registry_ = nullptr;
   wl_shm* shm_ = nullptr;
   zwlr_screencopy_manager_v1* screenCopy_ = nullptr;
+  ext_image_copy_capture_manager_v1* imageCopyCapture_ = nullptr;
+  ext_output_image_capture_source_manager_v1* outputSources_ = nullptr;
   zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
   std::vector<std::unique_ptr<TOutput>> outputs_;
   std::unique_ptr<ShmPool> capturePool_;

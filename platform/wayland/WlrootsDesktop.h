@@ -1,7 +1,7 @@
 #pragma once
 // The desktop port on a wlroots compositor (sway, Hyprland): pictures through
-// wlr-screencopy on our own Wayland connection, the focused window's rectangles and title
-// from the compositor's IPC. Such a compositor offers programs no global shortcut: the
+// ext-image-copy-capture or wlr-screencopy on our own Wayland connection, the focused
+// window's rectangles and title from the compositor's IPC. Such a compositor offers programs no global shortcut: the
 // user binds vantora-shot in its configuration, and the hotkey field says how.
 #include <functional>
 #include <memory>

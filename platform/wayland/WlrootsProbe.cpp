@@ -15,7 +15,8 @@ TWlrootsRoad ProbeWlroots(const char* waylandDisplay, const char* swaySocket, co
   } catch (const EWaylandError&) {
     return {};
   }
-  if (connection->ScreenCopyManager() == nullptr || connection->Shm() == nullptr) return {};
+  const TCopyProtocol protocol = connection->CopyProtocol();
+  if (protocol == TCopyProtocol::None) return {};
 
   const bool sway = swaySocket != nullptr && *swaySocket != '\0';
   WlrootsDesktop::TBindingHelp help = sway ? WlrootsDesktop::TBindingHelp(SwayBindingHelp)
@@ -23,8 +24,8 @@ TWlrootsRoad ProbeWlroots(const char* waylandDisplay, const char* swaySocket, co
   const std::string compositor = sway ? "sway" : "Hyprland";
   return {std::make_unique<WlrootsDesktop>(std::move(connection), std::move(ipc), std::move(help)),
           "vantora: Wayland session on " + compositor +
-              ": the desktop, the active window and its client area are captured through wlr-screencopy and " +
-              compositor + "'s IPC; programs cannot register a hotkey here: bind vantora-shot in " + compositor +
+              ": the desktop, the active window and its client area are captured through " +
+              ProtocolName(protocol) + " and " + compositor + "'s IPC; programs cannot register a hotkey here: bind vantora-shot in " + compositor +
               "'s configuration (the hotkey field's tooltip shows the line)."};
 }
 

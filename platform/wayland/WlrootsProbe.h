@@ -1,6 +1,6 @@
 #pragma once
 // Whether this Wayland session runs a wlroots compositor we can capture through: its
-// display offers wlr-screencopy, and its IPC (sway's or Hyprland's) tells the windows.
+// display offers ext-image-copy-capture or wlr-screencopy, and its IPC (sway's or Hyprland's) tells the windows.
 #include <memory>
 #include <string>
 
