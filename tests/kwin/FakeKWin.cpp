@@ -1,0 +1,152 @@
+#include "tests/kwin/FakeKWin.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace kwintest {
+
+namespace {
+
+constexpr const char* ScreenShotInterface = "org.kde.KWin.ScreenShot2";
+
+int OnMessage(sd_bus_message* message, void* self, sd_bus_error*) { return static_cast<FakeKWin*>(self)->Handle(message); }
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = ::write(fd, data, size);
+    if (wrote <= 0) return;
+    data += wrote, size -= static_cast<std::size_t>(wrote);
+  }
+}
+
+// Appends "key" => value to the open a{sv}.
+template <typename T>
+void Entry(sd_bus_message* reply, const char* key, const char* type, T value) {
+  sd_bus_message_open_container(reply, 'e', "sv");
+  sd_bus_message_append(reply, "s", key);
+  sd_bus_message_open_container(reply, 'v', type);
+  sd_bus_message_append(reply, type, value);
+  sd_bus_message_close_container(reply);
+  sd_bus_message_close_container(reply);
+}
+
+}  // namespace
+
+FakeKWin::FakeKWin(FakeKWinScript script) : script_(std::move(script)) {
+  address_ = "unix:path=" + dir_.File("bus");
+  daemon_ = std::make_unique<xtest::Process>(
+      std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address_});
+  if (!xtest::WaitFor([&] { return std::filesystem::exists(dir_.File("bus")); }, std::chrono::seconds(20)))
+    throw std::runtime_error("the fake KWin's bus did not start");
+  if (sd_bus_new(&bus_) < 0) throw std::runtime_error("sd_bus_new");
+  sd_bus_set_address(bus_, address_.c_str());
+  sd_bus_set_bus_client(bus_, 1);
+  if (sd_bus_start(bus_) < 0 || sd_bus_request_name(bus_, "org.kde.KWin", 0) < 0 ||
+      sd_bus_add_object(bus_, nullptr, "/org/kde/KWin/ScreenShot2", OnMessage, this) < 0 ||
+      sd_bus_add_object(bus_, nullptr, "/KWin", OnMessage, this) < 0) {
+    throw std::runtime_error("the fake KWin cannot serve on its bus");
+  }
+  thread_ = std::thread([this] { Serve(); });
+}
+
+FakeKWin::~FakeKWin() {
+  stop_ = true;
+  thread_.join();
+  for (sd_bus_message* message : unanswered_) sd_bus_message_unref(message);
+  for (int fd : heldPipes_) ::close(fd);
+  sd_bus_flush_close_unref(bus_);
+}
+
+void FakeKWin::Serve() {
+  while (!stop_) {
+    const int r = sd_bus_process(bus_, nullptr);
+    if (r < 0) return;
+    if (r == 0) sd_bus_wait(bus_, 50'000);
+  }
+}
+
+dbus::TBus FakeKWin::Connect() const {
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+  return dbus::TBus::Session();
+}
+
+std::vector<gfx::TRect> FakeKWin::AreasAsked() const {
+  const std::lock_guard lock(mutex_);
+  return areasAsked_;
+}
+
+int FakeKWin::Handle(sd_bus_message* message) {
+  if (sd_bus_message_is_method_call(message, "org.kde.KWin", "getWindowInfo")) {
+    sd_bus_message* reply = nullptr;
+    sd_bus_message_new_method_return(message, &reply);
+    sd_bus_message_open_container(reply, 'a', "{sv}");
+    Entry(reply, "caption", "s", script_.caption.c_str());
+    Entry(reply, "x", "d", double(script_.frame.Left));
+    Entry(reply, "y", "d", double(script_.frame.Top));
+    Entry(reply, "width", "d", double(script_.frame.Width()));
+    Entry(reply, "height", "d", double(script_.frame.Height()));
+    sd_bus_message_close_container(reply);
+    sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
+    return 1;
+  }
+  if (sd_bus_message_is_method_call(message, ScreenShotInterface, "CaptureActiveWindow")) {
+    return Reply(message, script_.window, script_.windowAnswer, "fake-window");
+  }
+  if (sd_bus_message_is_method_call(message, ScreenShotInterface, "CaptureWorkspace")) {
+    return Reply(message, script_.workspace, FakeAnswer::Picture, nullptr);
+  }
+  if (sd_bus_message_is_method_call(message, ScreenShotInterface, "CaptureArea")) {
+    std::int32_t x = 0, y = 0;
+    std::uint32_t width = 0, height = 0;
+    sd_bus_message_read(message, "iiuu", &x, &y, &width, &height);
+    {
+      const std::lock_guard lock(mutex_);
+      areasAsked_.push_back({x, y, x + static_cast<std::int32_t>(width), y + static_cast<std::int32_t>(height)});
+    }
+    return Reply(message, script_.area, FakeAnswer::Picture, nullptr);
+  }
+  return 0;
+}
+
+int FakeKWin::Reply(sd_bus_message* call, const FakePicture& picture, FakeAnswer answer, const char* windowId) {
+  // The options, then the pipe's write end (the call keeps its own copy of it).
+  sd_bus_message_skip(call, "a{sv}");
+  int borrowed = -1;
+  sd_bus_message_read(call, "h", &borrowed);
+  const int pipe = ::fcntl(borrowed, F_DUPFD_CLOEXEC, 3);
+  if (answer == FakeAnswer::Silent) {
+    unanswered_.push_back(sd_bus_message_ref(call));
+    heldPipes_.push_back(pipe);
+    return 1;
+  }
+  sd_bus_message* reply = nullptr;
+  sd_bus_message_new_method_return(call, &reply);
+  sd_bus_message_open_container(reply, 'a', "{sv}");
+  Entry(reply, "type", "s", "raw");
+  Entry(reply, "width", "u", picture.width);
+  Entry(reply, "height", "u", picture.height);
+  Entry(reply, "stride", "u", picture.width * 4);
+  Entry(reply, "format", "u", picture.format);
+  if (windowId != nullptr) Entry(reply, "windowId", "s", windowId);
+  sd_bus_message_close_container(reply);
+  sd_bus_send(nullptr, reply, nullptr);
+  sd_bus_message_unref(reply);
+
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.words.data());  // little-endian words
+  const std::size_t size = picture.words.size() * 4;
+  if (answer == FakeAnswer::NeverEnds) {
+    WriteAll(pipe, bytes, size / 2);
+    heldPipes_.push_back(pipe);
+    unanswered_.push_back(sd_bus_message_ref(call));  // its copy of the write end stays open too
+    return 1;
+  }
+  WriteAll(pipe, bytes, size);
+  ::close(pipe);
+  return 1;
+}
+
+}  // namespace kwintest
