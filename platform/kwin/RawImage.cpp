@@ -13,12 +13,12 @@ namespace {
 using TRowCopy = void (*)(const std::uint8_t* src, std::uint8_t* dst, int width);
 
 // The 32-bit word is 0xAARRGGBB in the machine's (little-endian) order: bytes B, G, R, A.
+// Rows come out as the encoders take them, blue, green, red: one pass, no 32-bit copy.
 void CopyOpaque(const std::uint8_t* src, std::uint8_t* dst, int width) {
-  for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+  for (int x = 0; x < width; ++x, src += 4, dst += 3) {
     dst[0] = src[0];
     dst[1] = src[1];
     dst[2] = src[2];
-    dst[3] = 0;
   }
 }
 
@@ -28,11 +28,10 @@ std::uint8_t Scale(std::uint8_t channel, std::uint8_t alpha) {
 }
 
 void CopyStraightAlpha(const std::uint8_t* src, std::uint8_t* dst, int width) {
-  for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+  for (int x = 0; x < width; ++x, src += 4, dst += 3) {
     dst[0] = Scale(src[0], src[3]);
     dst[1] = Scale(src[1], src[3]);
     dst[2] = Scale(src[2], src[3]);
-    dst[3] = 0;
   }
 }
 
@@ -85,7 +84,7 @@ std::unique_ptr<gfx::TBitmap> ToBitmap(const TRawImage& image, const gfx::TRect&
   }
 
   auto bitmap = std::make_unique<gfx::TBitmap>();
-  bitmap->SetPixelFormat(gfx::pf32bit);
+  bitmap->SetPixelFormat(gfx::pf24bit);
   bitmap->SetSize(crop.Width(), crop.Height());
   for (int y = 0; y < crop.Height(); ++y) {
     const std::uint8_t* src = image.pixels.data() + static_cast<std::size_t>(crop.Top + y) * image.stride +

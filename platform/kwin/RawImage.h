@@ -32,8 +32,8 @@ struct TRawImage {
 // missing or unusable field raises EScreenReadError with the user's text.
 TRawImage DescribeRawImage(const dbus::TVardict& results);
 
-// The part `crop` of the picture (in its pixels; it must lie inside) as a pf32bit bitmap:
-// blue, green, red, 0. Translucent pixels are laid over black, as on an empty desktop.
+// The part `crop` of the picture (in its pixels; it must lie inside) as a pf24bit bitmap,
+// the encoders' own format: blue, green, red. Translucent pixels are laid over black, as on an empty desktop.
 // Raises EScreenReadError for a format other than the three above (naming its number),
 // or when fewer bytes came than the description needs.
 std::unique_ptr<gfx::TBitmap> ToBitmap(const TRawImage& image, const gfx::TRect& crop);

@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 using testsupport::RGBImage;
 using xtest::Compare;
 using xtest::Difference;
-using xtest::Format;
 using xtest::ReadPPM;
 using xtest::Rect;
 using xtest::WaitDecoded;
@@ -260,14 +259,14 @@ TEST_P(EndToEnd, WindowWithItsFrameAsBMPOnTheDesktopNumberedPerPress) {
   desktop_->ClickStart();
   PressOnSettledTestWindow();
   const std::string first = desktop_->DesktopFolder() + "1-" + NameTitle + ".bmp";
-  auto image = WaitDecoded(first, Format::BMP);
+  auto image = WaitDecoded(first, output::ofBMP);
   ASSERT_TRUE(image) << first << " did not appear; log: " << desktop_->ProgramLog();
   const Rect frame = desktop_->FrameRect(desktop_->TestWindow());
   EXPECT_GT(frame.height, TestHeight);  // the title bar is in it
   ExpectSameAsScreen(*image, *desktop_, frame, GetParam().tolerance);
 
   desktop_->Press("ctrl+shift+w");
-  EXPECT_TRUE(WaitDecoded(desktop_->DesktopFolder() + "2-" + NameTitle + ".bmp", Format::BMP));
+  EXPECT_TRUE(WaitDecoded(desktop_->DesktopFolder() + "2-" + NameTitle + ".bmp", output::ofBMP));
 }
 
 TEST_P(EndToEnd, ClientAreaHoldsTheTestWindowsPixels) {
@@ -276,7 +275,7 @@ TEST_P(EndToEnd, ClientAreaHoldsTheTestWindowsPixels) {
   desktop_->ChooseFormat(0);
   desktop_->ClickStart();
   PressOnTestWindow();
-  auto image = WaitDecoded(desktop_->DesktopFolder() + "1-" + NameTitle + ".bmp", Format::BMP);
+  auto image = WaitDecoded(desktop_->DesktopFolder() + "1-" + NameTitle + ".bmp", output::ofBMP);
   ASSERT_TRUE(image) << desktop_->ProgramLog();
   ASSERT_EQ(image->width, TestWidth);
   ASSERT_EQ(image->height, TestHeight);
@@ -342,7 +341,7 @@ TEST_F(EndToEnd24, WholeDesktopAsJPEGAndGIFIntoAChosenFolder) {
   desktop_->ChooseFormat(3);
   desktop_->ClickStart();
   PressOnSettledTestWindow();
-  auto image = WaitDecoded(folder + "1-.jpg", Format::JPEG);
+  auto image = WaitDecoded(folder + "1-.jpg", output::ofJPEG);
   ASSERT_TRUE(image) << desktop_->ProgramLog();
   ASSERT_EQ(image->width, 1024);  // the root: every monitor
   ASSERT_EQ(image->height, 768);
@@ -362,7 +361,7 @@ TEST_F(EndToEnd24, WholeDesktopAsJPEGAndGIFIntoAChosenFolder) {
   desktop_->ChooseFormat(2);
   desktop_->ClickStart();
   PressOnSettledTestWindow();
-  auto gif = WaitDecoded(folder + "1-.gif", Format::GIF);
+  auto gif = WaitDecoded(folder + "1-.gif", output::ofGIF);
   ASSERT_TRUE(gif) << desktop_->ProgramLog();
   ASSERT_EQ(gif->width, 1024);
   ASSERT_EQ(gif->height, 768);
@@ -377,13 +376,13 @@ TEST_F(EndToEnd24, EveryFormatHoldsTheClientArea) {
   desktop_->ChooseArea(1);
   struct Case {
     int item;
-    Format format;
+    output::OutputFormat format;
     const char* extension;
     int patternTolerance;  // against the test window's known colours
   };
   // The pattern's colours are levels of 51: BMP, PNG and the 216-colour GIF keep them exactly.
-  for (const Case& c : {Case{0, Format::BMP, ".bmp", 0}, Case{1, Format::PNG, ".png", 0},
-                        Case{2, Format::GIF, ".gif", 0}, Case{3, Format::JPEG, ".jpg", 40}}) {
+  for (const Case& c : {Case{0, output::ofBMP, ".bmp", 0}, Case{1, output::ofPNG, ".png", 0},
+                        Case{2, output::ofGIF, ".gif", 0}, Case{3, output::ofJPEG, ".jpg", 40}}) {
     SCOPED_TRACE(c.extension);
     desktop_->ChooseFormat(c.item);
     desktop_->ClickStart();
@@ -402,7 +401,7 @@ TEST_F(EndToEnd24, EveryFormatHoldsTheClientArea) {
         totalError += e[0] + e[1] + e[2];
         if (std::max({e[0], e[1], e[2]}) > c.patternTolerance) ++wrong;
       }
-    if (c.format == Format::JPEG) {
+    if (c.format == output::ofJPEG) {
       EXPECT_LT(totalError / (3.0 * TestWidth * TestHeight), 3.0);  // block edges blur a little
     } else {
       EXPECT_EQ(wrong, 0);
@@ -416,7 +415,7 @@ TEST_F(EndToEnd24, OwnWindowActiveCapturesItselfUnderItsCaption) {
   ASSERT_TRUE(xtest::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'W'); }, 30s));
   desktop_->Activate(desktop_->ProgramWindow());
   desktop_->Press("ctrl+shift+w");
-  auto image = WaitDecoded(desktop_->DesktopFolder() + "1-Vantora.bmp", Format::BMP);
+  auto image = WaitDecoded(desktop_->DesktopFolder() + "1-Vantora.bmp", output::ofBMP);
   ASSERT_TRUE(image) << desktop_->ProgramLog();
   const Rect frame = desktop_->FrameRect(desktop_->ProgramWindow());
   EXPECT_EQ(image->width, frame.width);
@@ -435,7 +434,7 @@ TEST_F(EndToEnd24, HotkeyChangedThroughTheLetterField) {
       << "Ctrl+Shift+Q was not grabbed";
   EXPECT_TRUE(CombinationFree(desktop_->Display(), 'W'));  // the old combination stays free
   PressOnTestWindow("ctrl+shift+q");
-  EXPECT_TRUE(WaitDecoded(DesktopFile(1, ".bmp"), Format::BMP)) << desktop_->ProgramLog();
+  EXPECT_TRUE(WaitDecoded(DesktopFile(1, ".bmp"), output::ofBMP)) << desktop_->ProgramLog();
 }
 
 TEST_F(EndToEnd24, RefusedGrabIsSilentAndAnotherCombinationWorks) {
@@ -449,7 +448,7 @@ TEST_F(EndToEnd24, RefusedGrabIsSilentAndAnotherCombinationWorks) {
 
   desktop_->SetHotKeyLetter("q");
   PressOnTestWindow("ctrl+shift+q");
-  EXPECT_TRUE(WaitDecoded(DesktopFile(1, ".bmp"), Format::BMP)) << desktop_->ProgramLog();
+  EXPECT_TRUE(WaitDecoded(DesktopFile(1, ".bmp"), output::ofBMP)) << desktop_->ProgramLog();
   // The refused press left nothing: the first file is number 1.
   EXPECT_FALSE(fs::exists(DesktopFile(2, ".bmp")));
 }
@@ -471,7 +470,7 @@ TEST_F(EndToEnd24, MissingFolderShowsTheErrorBoxAndTheNextPressWorks) {
   fs::create_directories(folder);
   desktop_->SetFolder(folder);
   PressOnTestWindow();  // still registered: the program carried on
-  EXPECT_TRUE(WaitDecoded(folder + "1-.bmp", Format::BMP)) << desktop_->ProgramLog();
+  EXPECT_TRUE(WaitDecoded(folder + "1-.bmp", output::ofBMP)) << desktop_->ProgramLog();
 }
 
 // The hotkey field's background on the screen (right of the letter), as xwd sees it.
@@ -532,7 +531,7 @@ TEST_P(EndToEndLanguage, DesktopCaptureIsNamedInTheSessionsLanguage) {
   desktop.Activate(desktop.TestWindow());
   desktop.Press("ctrl+shift+w");
   const std::string name = desktop.DesktopFolder() + "1-" + language.desktopName + ".bmp";
-  EXPECT_TRUE(WaitDecoded(name, Format::BMP)) << name << " did not appear; log: " << desktop.ProgramLog();
+  EXPECT_TRUE(WaitDecoded(name, output::ofBMP)) << name << " did not appear; log: " << desktop.ProgramLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, EndToEndLanguage,
@@ -588,8 +587,8 @@ TEST_F(Shot, EachAreaInEachFormatIsWhatTheScreenShows) {
   const std::pair<const char*, Rect> areas[] = {{"window", desktop_->FrameRect(desktop_->TestWindow())},
                                                  {"client", desktop_->ClientRect(desktop_->TestWindow())},
                                                  {"desktop", {0, 0, 1024, 768}}};
-  const std::pair<const char*, Format> formats[] = {
-      {"bmp", Format::BMP}, {"png", Format::PNG}, {"gif", Format::GIF}, {"jpg", Format::JPEG}};
+  const std::pair<const char*, output::OutputFormat> formats[] = {
+      {"bmp", output::ofBMP}, {"png", output::ofPNG}, {"gif", output::ofGIF}, {"jpg", output::ofJPEG}};
   for (const auto& [area, rect] : areas) {
     const std::string sub = folder + "/" + area;
     fs::create_directories(sub);
@@ -603,9 +602,9 @@ TEST_F(Shot, EachAreaInEachFormatIsWhatTheScreenShows) {
       ASSERT_TRUE(image);
       ASSERT_EQ(image->width, rect.width);
       ASSERT_EQ(image->height, rect.height);
-      if (format == Format::JPEG) {
+      if (format == output::ofJPEG) {
         EXPECT_LT(Compare(*image, screen, rect, 255).meanError, 6.0);  // sharp title text costs JPEG a little
-      } else if (format == Format::GIF) {  // each channel on the 216-colour cube
+      } else if (format == output::ofGIF) {  // each channel on the 216-colour cube
         RGBImage quantised = screen;
         for (auto& v : quantised.pixels) v = static_cast<std::uint8_t>(51 * ((v + 3) / 51));
         const Difference d = Compare(*image, quantised, rect, 0);
@@ -626,7 +625,7 @@ TEST_F(Shot, DefaultsNumberingAndAMissingFolder) {
   Result r = Run("");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, DesktopFile(1, ".bmp") + "\n");
-  auto image = WaitDecoded(DesktopFile(1, ".bmp"), Format::BMP);
+  auto image = WaitDecoded(DesktopFile(1, ".bmp"), output::ofBMP);
   ASSERT_TRUE(image);
   ExpectSameAsScreen(*image, *desktop_, desktop_->FrameRect(desktop_->TestWindow()), 0);
 

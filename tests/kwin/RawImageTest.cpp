@@ -33,9 +33,9 @@ void SetPixel(TRawImage& image, std::uint32_t x, std::uint32_t y, std::uint32_t 
 
 // Blue, green, red of the bitmap's pixel.
 std::string Bgr(const gfx::TBitmap& bitmap, int x, int y) {
-  const std::uint8_t* p = bitmap.ScanLine(y) + x * 4;
+  const std::uint8_t* p = bitmap.ScanLine(y) + x * 3;
   char text[16];
-  std::snprintf(text, sizeof text, "%02x%02x%02x/%02x", p[2], p[1], p[0], p[3]);
+  std::snprintf(text, sizeof text, "%02x%02x%02x", p[2], p[1], p[0]);
   return text;
 }
 
@@ -46,22 +46,22 @@ TEST(RawImage, EachFormatGivesWhatThePixelShowsOverBlack) {
     const char* expected;  // red green blue / the spare byte
   };
   const Case cases[] = {
-      {kwin::RawRGB32, 0x12C08040, "c08040/00"},                  // the alpha byte means nothing
-      {kwin::RawARGB32, 0xFFC08040, "c08040/00"},                 // opaque
-      {kwin::RawARGB32, 0x80C08040, "604020/00"},                 // half: each channel halved, rounded
-      {kwin::RawARGB32, 0x00C08040, "000000/00"},                 // transparent: black
-      {kwin::RawARGB32Premultiplied, 0x80604020, "604020/00"},    // already multiplied
+      {kwin::RawRGB32, 0x12C08040, "c08040"},                  // the alpha byte means nothing
+      {kwin::RawARGB32, 0xFFC08040, "c08040"},                 // opaque
+      {kwin::RawARGB32, 0x80C08040, "604020"},                 // half: each channel halved, rounded
+      {kwin::RawARGB32, 0x00C08040, "000000"},                 // transparent: black
+      {kwin::RawARGB32Premultiplied, 0x80604020, "604020"},    // already multiplied
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     TRawImage image = Picture(c.format, 3, 2, 0xFF000000);
     SetPixel(image, 2, 1, c.argb);
     const auto bitmap = kwin::ToBitmap(image, {0, 0, 3, 2});
-    ASSERT_EQ(bitmap->PixelFormat(), gfx::pf32bit);
+    ASSERT_EQ(bitmap->PixelFormat(), gfx::pf24bit);
     ASSERT_EQ(bitmap->Width(), 3);
     ASSERT_EQ(bitmap->Height(), 2);
     EXPECT_EQ(Bgr(*bitmap, 2, 1), c.expected);
-    EXPECT_EQ(Bgr(*bitmap, 0, 0), "000000/00");
+    EXPECT_EQ(Bgr(*bitmap, 0, 0), "000000");
   }
 }
 
@@ -72,9 +72,9 @@ TEST(RawImage, CropTakesTheRectangleFromThePictureRowsTopDown) {
   const auto bitmap = kwin::ToBitmap(image, {1, 1, 4, 3});
   ASSERT_EQ(bitmap->Width(), 3);
   ASSERT_EQ(bitmap->Height(), 2);
-  EXPECT_EQ(Bgr(*bitmap, 0, 0), "ff0000/00");
-  EXPECT_EQ(Bgr(*bitmap, 2, 1), "0000ff/00");
-  EXPECT_EQ(Bgr(*bitmap, 1, 0), "000000/00");
+  EXPECT_EQ(Bgr(*bitmap, 0, 0), "ff0000");
+  EXPECT_EQ(Bgr(*bitmap, 2, 1), "0000ff");
+  EXPECT_EQ(Bgr(*bitmap, 1, 0), "000000");
 }
 
 TEST(RawImage, RefusesOtherFormatsShortPicturesAndCropsOutside) {

@@ -51,17 +51,17 @@ RGBImage SettledScreen(const std::function<RGBImage()>& read, std::chrono::milli
   throw std::runtime_error("the screen did not settle within a minute");
 }
 
-std::optional<RGBImage> WaitDecoded(const std::string& path, Format format) {
+std::optional<RGBImage> WaitDecoded(const std::string& path, output::OutputFormat format) {
   std::optional<RGBImage> image;
   xtest::WaitFor(
       [&] {
         if (!fs::exists(path)) return false;
         try {
           switch (format) {
-            case Format::BMP: image = testsupport::DecodeBMPWithSystemTool(path); break;
-            case Format::PNG: image = testsupport::DecodePNG(testsupport::ReadFile(path)); break;
-            case Format::JPEG: image = testsupport::DecodeJPEG(testsupport::ReadFile(path)); break;
-            case Format::GIF: {
+            case output::ofBMP: image = testsupport::DecodeBMPWithSystemTool(path); break;
+            case output::ofPNG: image = testsupport::DecodePNG(testsupport::ReadFile(path)); break;
+            case output::ofJPEG: image = testsupport::DecodeJPEG(testsupport::ReadFile(path)); break;
+            case output::ofGIF: {
               const auto gif = testsupport::DecodeGIF(testsupport::ReadFile(path));
               RGBImage rgb;
               rgb.width = gif.width, rgb.height = gif.height;

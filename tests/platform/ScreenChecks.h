@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "output/OutputFormat.h"
 #include "tests/support/Decoders.h"
 
 namespace xtest {
@@ -26,11 +27,9 @@ RGBImage SettledScreen(const std::function<RGBImage()>& read, std::chrono::milli
 // A binary PPM (netpbm's output, e.g. xwd's picture of the root through xwdtopnm) as RGB.
 RGBImage ReadPPM(const std::string& data);
 
-enum class Format { BMP, PNG, GIF, JPEG };
-
 // Waits until the file exists and decodes completely; its pixels as RGB (a GIF through
 // its colour map).
-std::optional<RGBImage> WaitDecoded(const std::string& path, Format format);
+std::optional<RGBImage> WaitDecoded(const std::string& path, output::OutputFormat format);
 
 // How a decoded capture differs from the same rectangle of a picture of the screen.
 struct Difference {

@@ -53,10 +53,12 @@ std::string Difference(const gfx::TBitmap& got, int width, int height, const std
 }
 
 // The desktop of TwoOutputs at scale 2: the first output enlarged, the second as it is.
-Rgb DesktopPixel(int x, int y) {
-  if (x < 320) return FakeImageCapture::Pixel(0, x / 2, y / 2);
-  if (y < 160) return FakeImageCapture::Pixel(1, x - 320, y);
-  return {0, 0, 0};
+std::function<Rgb(int, int)> DesktopPixels(const FakeImageCapture& fake) {
+  return [&fake](int x, int y) -> Rgb {
+    if (x < 320) return fake.Pixel(0, x / 2, y / 2);
+    if (y < 160) return fake.Pixel(1, x - 320, y);
+    return {0, 0, 0};
+  };
 }
 
 TEST(ExtCopy, TheDesktopAndRegionsEqualTheServedPixels) {
@@ -65,7 +67,7 @@ TEST(ExtCopy, TheDesktopAndRegionsEqualTheServedPixels) {
   ASSERT_EQ(connection.CopyProtocol(), wayland::TCopyProtocol::ImageCopyCapture);
 
   const auto desktop = wayland::CopyDesktopRegion(connection, wayland::DesktopBounds(connection.Outputs()));
-  EXPECT_EQ(Difference(*desktop, 520, 240, DesktopPixel), "");
+  EXPECT_EQ(Difference(*desktop, 520, 240, DesktopPixels(fake)), "");
 
   // Regions inside one output (desktop coordinates): its buffer pixels from the matching origin.
   struct Case {
@@ -76,7 +78,7 @@ TEST(ExtCopy, TheDesktopAndRegionsEqualTheServedPixels) {
                         Case{{160, 0, 260, 80}, 1, 0, 0, 2}, Case{{159, 119, 160, 120}, 0, 159, 119, 1}}) {
     const auto region = wayland::CopyDesktopRegion(connection, c.rect);
     EXPECT_EQ(Difference(*region, c.rect.Width() * c.scale, c.rect.Height() * c.scale,
-                         [&](int x, int y) { return FakeImageCapture::Pixel(c.output, c.originX + x, c.originY + y); }),
+                         [&](int x, int y) { return fake.Pixel(c.output, c.originX + x, c.originY + y); }),
               "")
         << c.rect.Left << "," << c.rect.Top;
   }
@@ -94,7 +96,7 @@ TEST(ExtCopy, ReadsTheFormatsTheCompositorOffers) {
     FakeImageCapture fake(options);
     wayland::WaylandConnection connection(fake.Socket().c_str());
     const auto picture = wayland::CopyDesktopRegion(connection, {0, 0, 64, 48});
-    EXPECT_EQ(Difference(*picture, 64, 48, [](int x, int y) { return FakeImageCapture::Pixel(0, x, y); }), "")
+    EXPECT_EQ(Difference(*picture, 64, 48, [&](int x, int y) { return fake.Pixel(0, x, y); }), "")
         << formats.back();
   }
 }
@@ -113,7 +115,7 @@ TEST(ExtCopy, AFailedCopyEndsInTheReadErrorAndTheNextWorks) {
       EXPECT_EQ(app::ScreenReadFailedText, error.what()) << int(fault);
     }
     const app::TSurfaceCapture capture = desktop.CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop);
-    EXPECT_EQ(Difference(*capture.bitmap, 520, 240, DesktopPixel), "") << int(fault);
+    EXPECT_EQ(Difference(*capture.bitmap, 520, 240, DesktopPixels(fake)), "") << int(fault);
   }
 }
 
@@ -129,7 +131,7 @@ TEST(ExtCopy, PreferredToScreenCopyWhichStaysTheRoadWhereAlone) {
     EXPECT_NE(road.notice.find("captured through ext-image-copy-capture and sway's IPC"), std::string::npos)
         << road.notice;
     const app::TSurfaceCapture capture = road.desktop->CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop);
-    EXPECT_EQ(Difference(*capture.bitmap, 520, 240, DesktopPixel), "");
+    EXPECT_EQ(Difference(*capture.bitmap, 520, 240, DesktopPixels(fake)), "");
     EXPECT_EQ(fake.Record().imageCaptures, 2);
     EXPECT_EQ(fake.Record().screenCopyRequests, 0);
   }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "tests/wayland/TestWindowPixels.h"
 #include "wayland/ext-image-capture-source-v1-server.h"
 #include "wayland/ext-image-copy-capture-v1-server.h"
 #include "wayland/wlr-screencopy-unstable-v1-server.h"
@@ -22,6 +23,7 @@
 namespace waylandtest {
 
 struct FakeImageCapture::Server {
+  const FakeImageCapture* self;
   TFakeOptions options;
   std::string folder, socket;
   wl_display* display = nullptr;
@@ -117,7 +119,7 @@ bool Paint(const Frame& frame, wl_shm_buffer* shm) {
   for (int y = 0; y < output.height; ++y) {
     std::uint8_t* row = data + static_cast<std::size_t>(y) * stride;
     for (int x = 0; x < output.width; ++x) {
-      const Rgb rgb = FakeImageCapture::Pixel(frame.session.output, x, y);
+      const Rgb rgb = frame.server->self->Pixel(frame.session.output, x, y);
       std::uint8_t* p = row + 4 * x;
       p[0] = redFirst ? rgb.r : rgb.b, p[1] = rgb.g, p[2] = redFirst ? rgb.b : rgb.r, p[3] = 0xFF;
     }
@@ -256,6 +258,7 @@ int Listen(const std::string& path) {
 
 FakeImageCapture::FakeImageCapture(TFakeOptions options) : server_(std::make_unique<Server>()) {
   Server& server = *server_;
+  server.self = this;
   server.options = std::move(options);
   char folder[] = "/tmp/vantora-fake-capture-XXXXXX";  // mode 0700: a runtime folder of its own
   if (mkdtemp(folder) == nullptr) throw std::runtime_error("cannot make the fake's folder");
@@ -295,6 +298,13 @@ FakeImageCapture::~FakeImageCapture() {
   wl_display_destroy(server_->display);
   std::error_code error;
   std::filesystem::remove_all(server_->folder, error);
+}
+
+Rgb FakeImageCapture::Pixel(int output, int x, int y) const {
+  const TFakeOutput& size = server_->options.outputs[output];
+  const std::uint32_t pixel = testwindow::PixelAt(x, y, size.width, size.height);
+  return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+          static_cast<std::uint8_t>((pixel ^ (0x55u * output)) & 0xFF)};
 }
 
 const std::string& FakeImageCapture::Socket() const { return server_->socket; }

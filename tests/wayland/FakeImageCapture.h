@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/wayland/Pattern.h"
 
 namespace waylandtest {
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
 
 struct TFakeOutput {
   int x = 0, y = 0;           // where it lies on the desktop (wl_output.geometry)
@@ -55,13 +59,9 @@ class FakeImageCapture {
   void InjectFault(TFault fault);
   TFakeRecord Record() const;
 
-  // The colour the fake shows at a buffer pixel of an output: the test window's pattern,
-  // each output's blue apart.
-  static Rgb Pixel(int output, int x, int y) {
-    Rgb rgb = PatternPixel(x, y);
-    rgb.b = static_cast<std::uint8_t>(rgb.b ^ (0x55 * output));
-    return rgb;
-  }
+  // The colour the fake shows at a buffer pixel of an output: the test window's pattern
+  // over the output's buffer, each output's blue apart.
+  Rgb Pixel(int output, int x, int y) const;
 
   struct Server;  // the compositor's state, shared with its handlers in the source file
 

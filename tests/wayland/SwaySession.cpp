@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "tests/wayland/TestWindowPixels.h"
 
 namespace waylandtest {
 
@@ -96,7 +99,10 @@ SwaySession::SwaySession(int width, int height, const std::vector<std::string>& 
   }
 }
 
-SwaySession::~SwaySession() { sway_.reset(); }
+SwaySession::~SwaySession() {
+  window_.reset();
+  sway_.reset();
+}
 
 std::string SwaySession::Run(const std::vector<std::string>& argv, int* status,
                              const std::vector<std::string>& extraEnv) const {
@@ -118,6 +124,21 @@ std::string SwaySession::Message(const std::string& type, const std::string& pay
   std::vector<std::string> argv = {"swaymsg", "-r", "-t", type};
   if (!payload.empty()) argv.push_back(payload);
   return Run(argv);
+}
+
+void SwaySession::OpenWindow(const std::vector<std::string>& arguments) {
+  const std::string log = root_.Path() + "/window.log";
+  fs::remove(log);
+  std::vector<std::string> argv{TEST_WINDOW_EXE};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  window_ = Start(argv, log);
+  const auto output = [&] {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  if (!xtest::WaitFor([&] { return output().find(testwindow::ActivatedLine) != std::string::npos; })) {
+    throw std::runtime_error("the test window was not activated: " + output());
+  }
 }
 
 }  // namespace waylandtest

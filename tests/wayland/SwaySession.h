@@ -1,7 +1,7 @@
 #pragma once
 // A headless sway for tests, as an unprivileged user when the tests run as root (sway
 // refuses root): its own home and runtime folder, no Xwayland, pixman rendering, ended
-// with the object. Programs run in the session get a clean environment naming only it.
+// with the object, the native test window with it. Programs run in the session get a clean environment naming only it.
 #include <sys/types.h>
 
 #include <memory>
@@ -46,12 +46,17 @@ class SwaySession {
   // swaymsg -t TYPE [payload] through the session's socket.
   std::string Message(const std::string& type, const std::string& payload = "") const;
 
+  // Opens the native test window (with its arguments) and waits until sway gives it the
+  // focus; it closes with the session.
+  void OpenWindow(const std::vector<std::string>& arguments = {});
+
  private:
   testsupport::TempDir root_;
   TSessionUser user_;
   std::string home_, runtime_;
   std::vector<std::string> env_;
   std::unique_ptr<xtest::Process> sway_;
+  std::unique_ptr<xtest::Process> window_;
 };
 
 }  // namespace waylandtest

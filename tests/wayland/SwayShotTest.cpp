@@ -17,8 +17,8 @@
 #include "platform/linux/DesktopChoice.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/FakePorts.h"
-#include "tests/wayland/Pattern.h"
 #include "tests/wayland/SwaySession.h"
+#include "tests/wayland/TestWindowPixels.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "text/Catalogue.h"
@@ -77,13 +77,7 @@ class SwayShot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     session_ = new waylandtest::SwaySession(1024, 768);
-    const std::string ready = session_->Home() + "/../testwin.out";
-    window_ = session_->Start({TESTWAYLANDWIN_EXE, Title}, ready).release();
-    ASSERT_TRUE(xtest::WaitFor([&] {
-      std::ifstream in(ready);
-      std::string line;
-      return std::getline(in, line) && line == "ready";
-    })) << "the test window did not come up";
+    session_->OpenWindow({"--title", Title});
     ASSERT_TRUE(xtest::WaitFor([&] {
       const json* node = nullptr;
       const json tree = json::parse(session_->Message("get_tree"), nullptr, false);
@@ -92,9 +86,8 @@ class SwayShot : public ::testing::Test {
     })) << "sway does not show the test window focused";
   }
   static void TearDownTestSuite() {
-    delete window_;
     delete session_;
-    window_ = nullptr, session_ = nullptr;
+    session_ = nullptr;
   }
 
   // The window's frame and client rectangles as sway reports them now.
@@ -138,10 +131,8 @@ class SwayShot : public ::testing::Test {
   }
 
   static waylandtest::SwaySession* session_;
-  static xtest::Process* window_;
 };
 waylandtest::SwaySession* SwayShot::session_ = nullptr;
-xtest::Process* SwayShot::window_ = nullptr;
 
 TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
   const auto [frame, client] = WindowRects();
@@ -175,9 +166,10 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
       std::string wrong;
       for (int y = 0; y < got.height && wrong.empty(); ++y) {
         for (int x = 0; x < got.width && wrong.empty(); ++x) {
-          const waylandtest::Rgb want = waylandtest::PatternPixel(x, y);
+          const std::uint32_t want = testwindow::PixelAt(x, y, got.width, got.height);
           const std::uint8_t* p = got.At(x, y);
-          if (p[0] != want.r || p[1] != want.g || p[2] != want.b) wrong = std::to_string(x) + "," + std::to_string(y);
+          if (p[0] != std::uint8_t(want >> 16) || p[1] != std::uint8_t(want >> 8) || p[2] != std::uint8_t(want))
+            wrong = std::to_string(x) + "," + std::to_string(y);
         }
       }
       EXPECT_EQ(wrong, "") << "the client area differs from the test window's pattern";

@@ -1,7 +1,10 @@
 #pragma once
-// The test window's picture, known to the tests that compare captures with it: four
-// quadrants of different colours (so a swapped channel, a flipped row order or a shifted
-// crop shows at once) with a one-pixel white border.
+// The native Wayland test window as the tests know it: its default title and size, the
+// lines it prints, and its pixels. Every pixel's colour follows from its place and the
+// window's size, so a capture of the client area can be checked without asking the
+// window: a one-pixel white border (a crop one pixel off shows), four quadrants whose
+// red and blue stay apart (a channel swap shows), each with a gradient (a shifted,
+// flipped or repeated row or column shows).
 #include <cstdint>
 
 namespace testwindow {
@@ -10,14 +13,19 @@ inline constexpr const char* Title = "テスト窓";
 inline constexpr int DefaultWidth = 320;
 inline constexpr int DefaultHeight = 200;
 
+// Lines on standard output: the first picture is shown; the compositor gave the focus.
+inline constexpr const char* MappedLine = "mapped";
+inline constexpr const char* ActivatedLine = "activated";
+
 // 0xXXRRGGBB.
 inline std::uint32_t PixelAt(int x, int y, int width, int height) {
   if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return 0xFFFFFFFF;
   const bool right = x >= width / 2, bottom = y >= height / 2;
-  if (!right && !bottom) return 0xFFC02010;  // red
-  if (right && !bottom) return 0xFF20C010;   // green
-  if (!right && bottom) return 0xFF1020C0;   // blue
-  return 0xFFC0C020;                         // yellow
+  const std::uint32_t gx = (x * 7) & 0xFF, gy = (y * 5) & 0xFF;
+  if (!right && !bottom) return 0xFFE00020 | gy << 8;  // red
+  if (right && !bottom) return 0xFF0030D0 | gx << 16;  // blue
+  if (!right && bottom) return 0xFF20C000 | gx;        // green
+  return 0xFF000080 | gy << 16 | gx << 8;
 }
 
 }  // namespace testwindow

@@ -243,7 +243,7 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   shell("xdotool search --name '^Planted$' windowactivate --sync");
   shell("xdotool key ctrl+shift+w");
   const std::string desktop = work_->File("prefix") + "/drive_c/users/" + xtest::Run("id -un | tr -d '\\n'") + "/Desktop";
-  EXPECT_TRUE(xtest::WaitDecoded(desktop + "/1-Planted.bmp", xtest::Format::BMP)) << "no capture in " << desktop;
+  EXPECT_TRUE(xtest::WaitDecoded(desktop + "/1-Planted.bmp", output::ofBMP)) << "no capture in " << desktop;
   EXPECT_EQ(markers(), std::vector<std::string>{}) << "a planted library ran";
 
   program.Stop();

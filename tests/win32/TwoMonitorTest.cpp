@@ -96,7 +96,7 @@ TEST(TwoMonitors, DesktopCaptureIsTheWholeVirtualScreen) {
   shell(probe + " hotkey");
   const std::string file = work.File("prefix") + "/drive_c/users/" + xtest::Run("id -un | tr -d '\\n'") +
                            "/Desktop/1-デスクトップ.bmp";
-  const auto image = xtest::WaitDecoded(file, xtest::Format::BMP);
+  const auto image = xtest::WaitDecoded(file, output::ofBMP);
   ASSERT_TRUE(image) << file << " was not written";
   const testsupport::RGBImage screen = xtest::ReadPPM(shell("sh -c 'xwd -root -silent | xwdtopnm'"));
   ASSERT_EQ(screen.width, 1824);

@@ -27,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::RGBImage;
-using xtest::Format;
 using xtest::Rect;
 
 // The test window: a Japanese title with a trail byte 0x5C in Shift-JIS (表 is 95 5C), a
@@ -414,12 +413,12 @@ TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
   struct Case {
     int area;
     int format;
-    Format decode;
+    output::OutputFormat decode;
     const char* extension;
   };
-  for (const Case& c : {Case{0, 1, Format::PNG, ".png"}, Case{1, 1, Format::PNG, ".png"},
-                        Case{2, 1, Format::PNG, ".png"}, Case{1, 0, Format::BMP, ".bmp"},
-                        Case{1, 2, Format::GIF, ".gif"}, Case{1, 3, Format::JPEG, ".jpg"}}) {
+  for (const Case& c : {Case{0, 1, output::ofPNG, ".png"}, Case{1, 1, output::ofPNG, ".png"},
+                        Case{2, 1, output::ofPNG, ".png"}, Case{1, 0, output::ofBMP, ".bmp"},
+                        Case{1, 2, output::ofGIF, ".gif"}, Case{1, 3, output::ofJPEG, ".jpg"}}) {
     SCOPED_TRACE("area " + std::to_string(c.area) + " format " + std::to_string(c.format));
     Choose(c.area, c.format);
     desktop_->PressHotkeyOverTestWindow(WineDesktop::Settle);
@@ -432,7 +431,7 @@ TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
     const Rect at = c.area == 0 ? frame : c.area == 1 ? client : Rect{0, 0, screen.width, screen.height};
     ASSERT_EQ(image->width, at.width);
     ASSERT_EQ(image->height, at.height);
-    const bool lossy = c.decode == Format::JPEG;
+    const bool lossy = c.decode == output::ofJPEG;
     const xtest::Difference d = xtest::Compare(*image, screen, at, lossy ? 255 : 0);
     EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
     if (lossy) {
@@ -459,14 +458,14 @@ TEST_F(WineWindow, FolderMethodTakesTheFolderTextAsTyped) {
   Choose(1, 1, 1);
   desktop_->SetText(ui::idEdtDir, windowsFolder + "\\");
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.png"), Format::PNG));
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.png"), output::ofPNG));
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.png"), Format::PNG));
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.png"), output::ofPNG));
 
   fs::create_directory(folder.File("sub"));
   desktop_->SetText(ui::idEdtDir, windowsFolder + "\\sub");
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(folder.File("sub1-.png"), Format::PNG));
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("sub1-.png"), output::ofPNG));
   EXPECT_TRUE(fs::is_empty(folder.File("sub")));
   Choose(1, 1, 0);
 }
@@ -494,10 +493,10 @@ TEST_F(WineWindow, MissingFolderShowsTheErrorBoxAndPressesGoOn) {
   // The box is open: a press is still handled, into a folder that exists.
   desktop_->SetText(ui::idEdtDir, WindowsPath(folder.Path()) + "\\");
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.bmp"), Format::BMP));
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.bmp"), output::ofBMP));
   desktop_->Probe("ok");
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.bmp"), Format::BMP));
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.bmp"), output::ofBMP));
   Choose(1, 0, 0);
 }
 
@@ -516,7 +515,7 @@ TEST_F(WineWindow, SecondInstanceIsRefusedTheHotkeySilently) {
   ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "the second Start was not clicked";
 
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", Format::PNG))
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", output::ofPNG))
       << "files: " << desktop_->FolderListing();
   std::this_thread::sleep_for(2s);
   EXPECT_FALSE(fs::exists(desktopFolder_ + "2-" + NameTitle + ".png"));
@@ -565,7 +564,7 @@ TEST_F(WineWindow16, ClientCaptureKeepsTheWindowsColours) {
   desktop_->Click(ui::idBtnStart);  // posted: the press waits until Start has registered the hotkey
   ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start was not clicked";
   desktop_->PressHotkeyOverTestWindow();
-  const auto image = xtest::WaitDecoded(folder + "1-" + NameTitle + ".bmp", Format::BMP);
+  const auto image = xtest::WaitDecoded(folder + "1-" + NameTitle + ".bmp", output::ofBMP);
   ASSERT_TRUE(image);
   const Rect client = desktop_->TestWindowRects().second;
   ASSERT_EQ(image->width, client.width);
@@ -625,7 +624,7 @@ TEST_F(WineWindowEnglish, DesktopCaptureIsNamedDesktopAndErrorsAreEnglish) {
   desktop_->Click(ui::idBtnStart);  // registers the hotkey, then minimises
   ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start did not minimise";
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-Desktop.png", Format::PNG)) << "no 1-Desktop.png";
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-Desktop.png", output::ofPNG)) << "no 1-Desktop.png";
 
   testsupport::TempDir folder;
   const std::string missing = WindowsPath(folder.Path()) + "\\missing\\";
