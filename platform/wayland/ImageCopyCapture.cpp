@@ -57,6 +57,7 @@ const ext_image_copy_capture_session_v1_listener SessionListener = {OnBufferSize
 struct FrameState {
   std::uint32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
   bool ready = false, failed = false;
+  std::uint32_t reason = EXT_IMAGE_COPY_CAPTURE_FRAME_V1_FAILURE_REASON_UNKNOWN;
 };
 
 void OnTransform(void* data, ext_image_copy_capture_frame_v1*, std::uint32_t transform) {
@@ -65,10 +66,10 @@ void OnTransform(void* data, ext_image_copy_capture_frame_v1*, std::uint32_t tra
 void OnDamage(void*, ext_image_copy_capture_frame_v1*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 void OnPresentationTime(void*, ext_image_copy_capture_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void OnReady(void* data, ext_image_copy_capture_frame_v1*) { static_cast<FrameState*>(data)->ready = true; }
-// Whatever the reason (unknown, buffer constraints changed, session stopped) this press
-// fails; the next one starts a session of its own.
-void OnFailed(void* data, ext_image_copy_capture_frame_v1*, std::uint32_t) {
-  static_cast<FrameState*>(data)->failed = true;
+void OnFailed(void* data, ext_image_copy_capture_frame_v1*, std::uint32_t reason) {
+  auto* state = static_cast<FrameState*>(data);
+  state->failed = true;
+  state->reason = reason;
 }
 const ext_image_copy_capture_frame_v1_listener FrameListener = {OnTransform, OnDamage, OnPresentationTime, OnReady,
                                                                 OnFailed};
@@ -102,10 +103,9 @@ int ToBuffer(int logical, int logicalExtent, std::uint32_t bufferExtent) {
   return static_cast<int>(std::clamp<std::int64_t>(scaled, 0, bufferExtent));
 }
 
-}  // namespace
-
-std::unique_ptr<gfx::TBitmap> CopyOutputImageRegion(WaylandConnection& connection, const TOutput& output,
-                                                    const gfx::TRect& region) {
+// One attempt: the picture, or null when the frame failed because the buffer no longer
+// matched the session's constraints (the output changed meanwhile: worth another try).
+std::unique_ptr<gfx::TBitmap> TryCopy(WaylandConnection& connection, const TOutput& output, const gfx::TRect& region) {
   // A fresh session for every copy: a session's later frames may wait for the screen to
   // change, only its first is taken at once.
   const Owned<ext_image_capture_source_v1, ext_image_capture_source_v1_destroy> source{
@@ -137,6 +137,7 @@ std::unique_ptr<gfx::TBitmap> CopyOutputImageRegion(WaylandConnection& connectio
   ext_image_copy_capture_frame_v1_damage_buffer(frame.object, 0, 0, width, height);
   ext_image_copy_capture_frame_v1_capture(frame.object);
   while (!state.ready && !state.failed && !constraints.stopped) connection.Dispatch();
+  if (state.failed && state.reason == EXT_IMAGE_COPY_CAPTURE_FRAME_V1_FAILURE_REASON_BUFFER_CONSTRAINTS) return nullptr;
   if (!state.ready) ReadFailed();
   // A rotated or mirrored output's buffer would need turning upright first; we read only
   // buffers as the screen shows them.
@@ -157,6 +158,18 @@ std::unique_ptr<gfx::TBitmap> CopyOutputImageRegion(WaylandConnection& connectio
   CopyRows(buffer.Row(top) + static_cast<std::size_t>(left) * BytesPerPixel(layout), stride, layout,
            /*yInvert=*/false, *bitmap);
   return bitmap;
+}
+
+}  // namespace
+
+std::unique_ptr<gfx::TBitmap> CopyOutputImageRegion(WaylandConnection& connection, const TOutput& output,
+                                                    const gfx::TRect& region) {
+  // The protocol asks a client whose buffer no longer fits to make a new one and try again;
+  // a second misfit in a row fails the press (any other failure fails it at once).
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (std::unique_ptr<gfx::TBitmap> bitmap = TryCopy(connection, output, region)) return bitmap;
+  }
+  ReadFailed();
 }
 
 }  // namespace wayland

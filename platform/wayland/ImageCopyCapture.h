@@ -11,7 +11,8 @@ namespace wayland {
 
 // Copies the rectangle (the output's own logical coordinates, inside the output) without
 // the pointer, as CopyOutputRegion promises: the bitmap is the rectangle in the buffer's
-// pixels (times the output's scale), in the buffer format's pixel format. A failed frame,
+// pixels (times the output's scale), in the buffer format's pixel format. A frame failed
+// because the output changed under it is tried once more; another failed frame,
 // a stopped session, a format or transform we cannot read raise EScreenReadError
 // (ScreenReadFailedText); a broken connection raises EWaylandError.
 std::unique_ptr<gfx::TBitmap> CopyOutputImageRegion(WaylandConnection& connection, const TOutput& output,

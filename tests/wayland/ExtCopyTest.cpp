@@ -1,7 +1,8 @@
 // Screen copies through ext-image-copy-capture against a fake compositor of our own (no
 // compositor here offers the protocol): the desktop and regions equal the served pixels,
 // at scale 1 and 2 and in either byte order; a failed frame, a stopped session or formats
-// we cannot read end the press in the read error and the next press works; the protocol
+// we cannot read end the press in the read error and the next press works (a frame failed
+// because the output changed is tried again); the protocol
 // is preferred to wlr-screencopy, which stays the road where it is the only one.
 #include <gtest/gtest.h>
 #include <wayland-client-protocol.h>
@@ -102,21 +103,26 @@ TEST(ExtCopy, ReadsTheFormatsTheCompositorOffers) {
 }
 
 // A press the compositor cannot serve ends in the read error; the next press, on the same
-// connection, works.
+// connection, works. A frame failed because the output changed is tried again at once.
 TEST(ExtCopy, AFailedCopyEndsInTheReadErrorAndTheNextWorks) {
   FakeImageCapture fake(TwoOutputs());
   wayland::WlrootsDesktop desktop(std::make_unique<wayland::WaylandConnection>(fake.Socket().c_str()), nullptr, {});
+  const auto capture = [&] { return desktop.CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop); };
   for (const TFault fault : {TFault::FailFrame, TFault::StopSession, TFault::UnreadableFormats}) {
     fake.InjectFault(fault);
     try {
-      desktop.CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop);
+      capture();
       ADD_FAILURE() << "fault " << int(fault) << " was not reported";
     } catch (const app::EScreenReadError& error) {
       EXPECT_EQ(app::ScreenReadFailedText, error.what()) << int(fault);
     }
-    const app::TSurfaceCapture capture = desktop.CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop);
-    EXPECT_EQ(Difference(*capture.bitmap, 520, 240, DesktopPixels(fake)), "") << int(fault);
+    EXPECT_EQ(Difference(*capture().bitmap, 520, 240, DesktopPixels(fake)), "") << int(fault);
   }
+
+  const int before = fake.Record().imageCaptures;
+  fake.InjectFault(TFault::ChangeConstraints);
+  EXPECT_EQ(Difference(*capture().bitmap, 520, 240, DesktopPixels(fake)), "");
+  EXPECT_EQ(fake.Record().imageCaptures - before, 3) << "the first output's frame taken twice, the second's once";
 }
 
 // The fake's wlr-screencopy fails every copy: a copy that works went through ext-image-copy-capture.

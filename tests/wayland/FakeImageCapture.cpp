@@ -51,7 +51,7 @@ struct Session {
   Server* server;
   int output;
   std::vector<std::uint32_t> formats;
-  bool failFrame;
+  TFault fault;
 };
 
 struct Frame {
@@ -145,11 +145,11 @@ void Capture(wl_client*, wl_resource* resource) {
     ++frame->server->record.imageCaptures;
     frame->server->record.wholeBufferDamaged = frame->wholeDamaged;
   }
-  if (frame->session.failFrame) {
+  if (frame->session.fault == TFault::FailFrame) {
     ext_image_copy_capture_frame_v1_send_failed(resource, EXT_IMAGE_COPY_CAPTURE_FRAME_V1_FAILURE_REASON_UNKNOWN);
     return;
   }
-  if (shm == nullptr || !Paint(*frame, shm)) {
+  if (shm == nullptr || frame->session.fault == TFault::ChangeConstraints || !Paint(*frame, shm)) {
     ext_image_copy_capture_frame_v1_send_failed(resource,
                                                 EXT_IMAGE_COPY_CAPTURE_FRAME_V1_FAILURE_REASON_BUFFER_CONSTRAINTS);
     return;
@@ -185,7 +185,7 @@ void CreateSession(wl_client* client, wl_resource* resource, std::uint32_t id, w
     server->record.lastOptions = options;
   }
   auto* session = new Session{server, *static_cast<int*>(wl_resource_get_user_data(source)), server->options.shmFormats,
-                              fault == TFault::FailFrame};
+                              fault};
   if (session->formats.empty()) session->formats = {WL_SHM_FORMAT_XRGB8888};
   if (fault == TFault::UnreadableFormats) session->formats = {WL_SHM_FORMAT_NV12, WL_SHM_FORMAT_YUYV};
   wl_resource* created = wl_resource_create(client, &ext_image_copy_capture_session_v1_interface, 1, id);

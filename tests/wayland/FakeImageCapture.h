@@ -37,6 +37,7 @@ enum class TFault {
   FailFrame,          // its frame fails (reason unknown)
   StopSession,        // the session stops instead of sending its constraints
   UnreadableFormats,  // it offers only formats of planes (NV12, YUYV)
+  ChangeConstraints,  // its frame fails as the buffer no longer fits (the session after works)
 };
 
 // What the fake saw of its client.
