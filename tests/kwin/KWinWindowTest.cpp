@@ -14,6 +14,7 @@
 #include "app/FormHandlers.h"
 #include "app/MainForm.h"
 #include "output/SaveBitmap.h"
+#include "platform/portal/PortalTexts.h"
 #include "tests/kwin/KWinPictures.h"
 #include "tests/kwin/KWinSession.h"
 #include "tests/portal/PortalSession.h"
@@ -29,6 +30,35 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::RGBImage;
+
+// The window program on the KWin session, wired as the program wires it: its desktop
+// chosen from the session (this process's session bus must be KWin's), the field showing
+// what the desktop says of the hotkey, the window shown.
+struct Program {
+  explicit Program(const kwintest::KWinSession& session)
+      : display(session.WaylandDisplay()), desktop(window, Environment(display), nullptr, nullptr) {
+    window.SetHandlers(app::HandlersOf(form),
+                       [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    window.Create();
+    window.show();
+  }
+  ~Program() { window.close(); }
+  static linuxdesktop::TSessionEnvironment Environment(const std::string& display) {
+    linuxdesktop::TSessionEnvironment environment;
+    environment.waylandDisplay = display.c_str();
+    environment.sessionType = "wayland";
+    return environment;
+  }
+
+  std::string display;
+  ui::MainWindow window;
+  ui::QtShell shell{&window};
+  ui::ProgramDesktop desktop;
+  ui::HotkeyStateDesktop shown{desktop.Desktop(), [this](const app::THotkeyOutcome& outcome) {
+                                 if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
+                               }};
+  app::TfrmMain form{window, shown, shell};
+};
 
 TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
   kwintest::KWinSession session({});
@@ -47,24 +77,10 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
   const RGBImage frame = kwintest::SettledFramePicture(screenShot);
   ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
 
-  const std::string display = session.WaylandDisplay();
-  linuxdesktop::TSessionEnvironment environment;
-  environment.waylandDisplay = display.c_str();
-  environment.sessionType = "wayland";
-  ui::MainWindow window;
-  ui::QtShell shell(&window);
-  ui::ProgramDesktop desktop(window, environment, nullptr, nullptr);
-  ASSERT_EQ(desktop.RoadName(), "kwin");
-  ASSERT_TRUE(desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
-  ui::HotkeyStateDesktop shown(desktop.Desktop(), [&](const app::THotkeyOutcome& outcome) {
-    if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
-  });
-  app::TfrmMain form(window, shown, shell);
-  window.SetHandlers(app::HandlersOf(form),
-                     [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
-  window.Create();
-  window.show();
-
+  Program program(session);
+  ASSERT_EQ(program.desktop.RoadName(), "kwin");
+  ASSERT_TRUE(program.desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
+  ui::MainWindow& window = program.window;
   const auto& c = window.controls();
   const std::string out = dir.File("out");
   fs::create_directories(out);
@@ -92,7 +108,20 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
     EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), expected), "");
   }
   EXPECT_EQ(portal.BackendStatus().shots, 0u) << "the portal's screenshot was asked for";
-  window.close();
+}
+
+// Without a portal on KWin's bus there is no global shortcut to bind: Start marks the field
+// refused, its tooltip says how to bind vantora-shot in the desktop's settings, and the
+// captures stay KWin's.
+TEST(KWinWindow, WithoutThePortalTheFieldSaysHowToBindTheCommand) {
+  kwintest::KWinSession session({});
+  session.Connect();  // this process's session bus is now KWin's
+  Program program(session);
+  ASSERT_EQ(program.desktop.RoadName(), "kwin");
+  EXPECT_FALSE(program.desktop.PortalShowsHotkeyOutcomes());
+  QTest::mouseClick(program.window.controls().btnStart, Qt::LeftButton);
+  EXPECT_TRUE(program.window.HotkeyRefusedShown());
+  EXPECT_EQ(program.window.HotkeyToolTip().toStdString(), std::string(portal::HotkeyUnavailableText));
 }
 
 }  // namespace

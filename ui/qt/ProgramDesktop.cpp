@@ -23,7 +23,7 @@ ProgramDesktop::ProgramDesktop(MainWindow& window, const linuxdesktop::TSessionE
     x11_ = std::make_unique<QtX11Desktop>(x11, display, [&window](int id) { window.PostHotKey(id); });
   if (kwin) {
     combined_ = std::make_unique<app::TCombinedDesktop>(
-        portal_ ? portal_->Desktop() : static_cast<app::IDesktop&>(none_), *road_.desktop);
+        portal_ ? portal_->Desktop() : static_cast<app::IDesktop&>(noShortcuts_), *road_.desktop);
   }
 }
 

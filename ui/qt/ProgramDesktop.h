@@ -1,7 +1,8 @@
 #pragma once
 // The desktop the window program works with, chosen once at start. On a Wayland session
 // the compositor's own road captures; on KDE Plasma KWin captures (windows and titles too)
-// while the portal's global shortcuts bind the hotkey; where no compositor road answers,
+// while the portal's global shortcuts bind the hotkey (with no portal there, the field is
+// refused and says how to bind vantora-shot instead); where no compositor road answers,
 // the portal does both. Elsewhere the X11 road, on Qt's own X connection so that grabbed
 // keys arrive with Qt's events; with no X connection (offscreen) a desktop that does
 // nothing.
@@ -14,6 +15,7 @@
 #include "app/ports/CombinedDesktop.h"
 #include "platform/linux/DesktopChoice.h"
 #include "platform/null/NullDesktop.h"
+#include "ui/qt/NoShortcutsDesktop.h"
 #include "ui/qt/QtPortalDesktop.h"
 #include "ui/qt/QtX11Desktop.h"
 
@@ -41,6 +43,7 @@ class ProgramDesktop {
   std::unique_ptr<QtPortalDesktop> portal_;
   std::unique_ptr<QtX11Desktop> x11_;
   nullplatform::NullDesktop none_;
+  NoShortcutsDesktop noShortcuts_;
   std::unique_ptr<app::TCombinedDesktop> combined_;
   std::vector<std::string> notices_;
 };
