@@ -1,6 +1,7 @@
 #include "platform/kwin/KWinProbe.h"
 
 #include "platform/kwin/KWinDesktop.h"
+#include "platform/kwin/KWinTexts.h"
 
 namespace kwin {
 
@@ -14,7 +15,7 @@ TKWinRoad ProbeKWin() {
     const auto version = ScreenShotVersion(bus);
     if (!version || *version < FirstVersionWithWindowIds) return {};
     return {std::make_unique<TKWinDesktop>(std::move(bus)),
-            "Vantora: KDE Plasma (KWin): captures go through KWin's screenshot service."};
+            std::string(Msg::RoadNotice)};
   } catch (const dbus::EDBusError&) {
     return {};  // no session bus
   }

@@ -18,6 +18,8 @@ inline constexpr text::Text CaptureFailed{"kwin.captureFailed"};
 // %1: the QImage format number.
 inline constexpr text::Text UnsupportedFormat{"kwin.unsupportedFormat"};
 inline constexpr text::Text IncompletePicture{"kwin.incompletePicture"};
+// The window program's line at start.
+inline constexpr text::Text RoadNotice{"kwin.roadNotice"};
 
 // The text with its one placeholder replaced by `value`.
 inline std::string Fill(const text::Text& text, std::string_view value) { return text::Format(text, {value}); }

@@ -9,6 +9,8 @@ namespace wayland {
 
 inline constexpr text::Text NoWindowCaptureText{"wayland.noWindowCapture"};
 inline constexpr text::Text NoWindowInfoText{"wayland.noWindowInfo"};
+// The window program's line at start: %1 the compositor, %2 the screen copy protocol.
+inline constexpr text::Text RoadNoticeText{"wayland.roadNotice"};
 
 // The hotkey field's tooltip on sway: how to bind vantora-shot to the combination the
 // window holds (modifiers as MOD_* flags, the key as its upper-case letter or digit).

@@ -23,10 +23,7 @@ TWlrootsRoad ProbeWlroots(const char* waylandDisplay, const char* swaySocket, co
                                            : WlrootsDesktop::TBindingHelp(HyprlandBindingHelp);
   const std::string compositor = sway ? "sway" : "Hyprland";
   return {std::make_unique<WlrootsDesktop>(std::move(connection), std::move(ipc), std::move(help)),
-          "vantora: Wayland session on " + compositor +
-              ": the desktop, the active window and its client area are captured through " +
-              ProtocolName(protocol) + " and " + compositor + "'s IPC; programs cannot register a hotkey here: bind vantora-shot in " + compositor +
-              "'s configuration (the hotkey field's tooltip shows the line)."};
+          text::Format(RoadNoticeText, {compositor, ProtocolName(protocol)})};
 }
 
 }  // namespace wayland

@@ -17,6 +17,7 @@
 #include "platform/wayland/WlrootsDesktop.h"
 #include "platform/wayland/WlrootsProbe.h"
 #include "tests/wayland/FakeImageCapture.h"
+#include "text/Catalogue.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ TEST(ExtCopy, AFailedCopyEndsInTheReadErrorAndTheNextWorks) {
 
 // The fake's wlr-screencopy fails every copy: a copy that works went through ext-image-copy-capture.
 TEST(ExtCopy, PreferredToScreenCopyWhichStaysTheRoadWhereAlone) {
+  const text::LanguageScope english("en");  // the notice's words are checked in English
   const char* const noSway = "/nonexistent/sway-ipc.sock";  // asked only when a window is captured
   {
     TFakeOptions options = TwoOutputs();
