@@ -3,8 +3,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "app/ports/ScreenReadError.h"
 
@@ -32,19 +30,17 @@ std::unique_ptr<gfx::TBitmap> ReadPngPicture(const std::string& path) {
     std::fprintf(stderr, "portal: cannot read %s: %s\n", path.c_str(), reader.image.message);
     throw app::EScreenReadError(app::ScreenReadFailedText);
   }
+  // Decoded straight into the bitmap's rows (stored bottom row first: a negative stride),
+  // with no buffer of its own to copy from.
   reader.image.format = PNG_FORMAT_BGRA;
-  const std::size_t rowBytes = static_cast<std::size_t>(reader.image.width) * 4;
-  std::vector<std::uint8_t> pixels(rowBytes * reader.image.height);
-  if (png_image_finish_read(&reader.image, nullptr, pixels.data(), 0, nullptr) == 0) {
-    std::fprintf(stderr, "portal: cannot read %s: %s\n", path.c_str(), reader.image.message);
-    throw app::EScreenReadError(app::ScreenReadFailedText);
-  }
-
   auto bitmap = std::make_unique<gfx::TBitmap>();
   bitmap->SetPixelFormat(gfx::pf32bit);
   bitmap->SetSize(static_cast<int>(reader.image.width), static_cast<int>(reader.image.height));
-  for (int y = 0; y < bitmap->Height(); ++y)
-    std::memcpy(bitmap->ScanLine(y), pixels.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+  const auto stride = static_cast<png_int_32>(bitmap->Stride());
+  if (png_image_finish_read(&reader.image, nullptr, bitmap->Bits(), -stride, nullptr) == 0) {
+    std::fprintf(stderr, "portal: cannot read %s: %s\n", path.c_str(), reader.image.message);
+    throw app::EScreenReadError(app::ScreenReadFailedText);
+  }
   return bitmap;
 }
 
