@@ -31,10 +31,12 @@ std::unique_ptr<gfx::TBitmap> ReadPngPicture(const std::string& path) {
     throw app::EScreenReadError(app::ScreenReadFailedText);
   }
   // Decoded straight into the bitmap's rows (stored bottom row first: a negative stride),
-  // with no buffer of its own to copy from.
-  reader.image.format = PNG_FORMAT_BGRA;
+  // with no buffer of its own to copy from. An opaque picture comes as the encoders take
+  // it, 24 bits; one with alpha keeps it, as the other roads' 32-bit pictures do.
+  const bool alpha = (reader.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  reader.image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
   auto bitmap = std::make_unique<gfx::TBitmap>();
-  bitmap->SetPixelFormat(gfx::pf32bit);
+  bitmap->SetPixelFormat(alpha ? gfx::pf32bit : gfx::pf24bit);
   bitmap->SetSize(static_cast<int>(reader.image.width), static_cast<int>(reader.image.height));
   const auto stride = static_cast<png_int_32>(bitmap->Stride());
   if (png_image_finish_read(&reader.image, nullptr, bitmap->Bits(), -stride, nullptr) == 0) {

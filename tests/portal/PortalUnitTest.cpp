@@ -1,6 +1,7 @@
 // The pieces of the portal road that need no bus: the trigger sent for the window's
 // combination, the file a portal's URI names, and reading the portal's picture.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <fstream>
 
@@ -54,18 +55,44 @@ TEST(PathOfFileUri, DecodesEscapesAndRefusesWhatIsNotALocalFile) {
 TEST(ReadPngPicture, GivesTheFilesPixelsAsAScreenBitmap) {
   testsupport::TempDir dir;
   // Odd width, red differing from blue, through our encoder and checked against libpng's
-  // own decoding of the same file.
+  // own decoding of the same file. An opaque picture comes in the encoders' 24 bits.
   auto original = testsupport::NewPatternBitmap(37, 11, gfx::pf24bit, 7);
   const std::string path = dir.File("picture.png");
   output::SaveBitmap(*original, path);
 
   const auto bitmap = portal::ReadPngPicture(path);
-  ASSERT_EQ(bitmap->PixelFormat(), gfx::pf32bit);
+  ASSERT_EQ(bitmap->PixelFormat(), gfx::pf24bit);
   const testsupport::RGBImage expected = testsupport::DecodePNG(testsupport::ReadFile(path));
   const testsupport::RGBImage actual = testsupport::ToRGB(*bitmap);
   ASSERT_EQ(actual.width, 37);
   ASSERT_EQ(actual.height, 11);
   EXPECT_EQ(actual.pixels, expected.pixels);
+}
+
+// A picture with alpha, written by libpng itself: its colours come as they are, whatever
+// their alpha, in a 32-bit picture.
+TEST(ReadPngPicture, APictureWithAlphaKeepsItsColours) {
+  testsupport::TempDir dir;
+  const int width = 13, height = 5;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      rgba.insert(rgba.end(), {std::uint8_t(x * 19), std::uint8_t(y * 50), std::uint8_t(x + y), std::uint8_t(x == 3 ? 0x80 : 0xFF)});
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width, image.height = height, image.format = PNG_FORMAT_RGBA;
+  const std::string path = dir.File("alpha.png");
+  ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0) << image.message;
+
+  const auto bitmap = portal::ReadPngPicture(path);
+  ASSERT_EQ(bitmap->PixelFormat(), gfx::pf32bit);
+  const testsupport::RGBImage actual = testsupport::ToRGB(*bitmap);
+  ASSERT_EQ(actual.width, width);
+  std::vector<std::uint8_t> colours;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) colours.insert(colours.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  EXPECT_EQ(actual.pixels, colours);
 }
 
 TEST(ReadPngPicture, ABrokenOrMissingFileIsAScreenReadError) {
