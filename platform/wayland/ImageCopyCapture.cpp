@@ -153,7 +153,7 @@ std::unique_ptr<gfx::TBitmap> TryCopy(WaylandConnection& connection, const TOutp
   if (right <= left || bottom <= top) ReadFailed();
 
   auto bitmap = std::make_unique<gfx::TBitmap>();
-  bitmap->SetPixelFormat(layout.format);
+  bitmap->SetPixelFormat(PictureFormat(layout));
   bitmap->SetSize(right - left, bottom - top);
   CopyRows(buffer.Row(top) + static_cast<std::size_t>(left) * BytesPerPixel(layout), stride, layout,
            /*yInvert=*/false, *bitmap);

@@ -65,7 +65,7 @@ std::unique_ptr<gfx::TBitmap> CopyThroughScreenCopy(WaylandConnection& connectio
   if (state.failed) ReadFailed();
 
   auto bitmap = std::make_unique<gfx::TBitmap>();
-  bitmap->SetPixelFormat(layout->format);
+  bitmap->SetPixelFormat(PictureFormat(*layout));
   bitmap->SetSize(width, height);
   CopyRows(buffer.Row(0), static_cast<int>(state.stride), *layout,
            (state.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0, *bitmap);
@@ -90,15 +90,18 @@ std::optional<TShmLayout> LayoutOf(std::uint32_t shmFormat) {
 void CopyRows(const std::uint8_t* pixels, int stride, const TShmLayout& layout, bool yInvert, gfx::TBitmap& bitmap) {
   const int width = bitmap.Width(), height = bitmap.Height();
   const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(layout);
+  const bool to24 = bitmap.PixelFormat() == gfx::pf24bit && layout.format == gfx::pf32bit;
+  // Where blue and red lie in the buffer's pixel.
+  const int blue = layout.swapRedBlue ? 2 : 0, red = layout.swapRedBlue ? 0 : 2;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* from = pixels + static_cast<std::size_t>(yInvert ? height - 1 - y : y) * stride;
     std::uint8_t* to = bitmap.ScanLine(y);
-    if (!layout.swapRedBlue) {
+    if (to24) {
+      for (int x = 0; x < width; ++x, from += 4, to += 3) to[0] = from[blue], to[1] = from[1], to[2] = from[red];
+    } else if (!layout.swapRedBlue) {
       std::memcpy(to, from, rowBytes);
-      continue;
-    }
-    for (int x = 0; x < width; ++x, from += 4, to += 4) {
-      to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = from[3];
+    } else {
+      for (int x = 0; x < width; ++x, from += 4, to += 4) to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = from[3];
     }
   }
 }

@@ -24,6 +24,11 @@ struct TShmLayout {
 std::optional<TShmLayout> LayoutOf(std::uint32_t shmFormat);
 // The bytes a pixel takes in the buffer: 4, or 2 for the 16-bit formats.
 inline int BytesPerPixel(const TShmLayout& layout) { return layout.format == gfx::pf32bit ? 4 : 2; }
+// The format a copy's picture takes: 32-bit rows come as the encoders take them, 24 bits
+// (the unused byte dropped in the same pass), 16-bit rows as they are.
+inline gfx::TPixelFormat PictureFormat(const TShmLayout& layout) {
+  return layout.format == gfx::pf32bit ? gfx::pf24bit : layout.format;
+}
 
 // Copies the rectangle (the output's own logical coordinates, inside the output) without
 // the pointer, through connection.CopyProtocol(). The bitmap has the buffer's size (the rectangle times the output's scale),
@@ -34,8 +39,9 @@ inline int BytesPerPixel(const TShmLayout& layout) { return layout.format == gfx
 std::unique_ptr<gfx::TBitmap> CopyOutputRegion(WaylandConnection& connection, const TOutput& output,
                                                const gfx::TRect& region);
 
-// Copies the rows of a shared-memory buffer into the bitmap, which has the buffer's width,
-// height and layout.format: bottom row first when yInvert.
+// Copies the rows of a shared-memory buffer into the bitmap, which has the buffer's width
+// and height, and layout.format or (for a 32-bit layout) pf24bit: bottom row first when
+// yInvert.
 void CopyRows(const std::uint8_t* pixels, int stride, const TShmLayout& layout, bool yInvert, gfx::TBitmap& bitmap);
 
 }  // namespace wayland

@@ -40,10 +40,11 @@ std::string Difference(const gfx::TBitmap& got, int width, int height, const std
   if (got.Width() != width || got.Height() != height)
     return "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) + ", want " +
            std::to_string(width) + "x" + std::to_string(height);
-  if (got.PixelFormat() != gfx::pf32bit) return "not 32-bit";
+  const int size = got.PixelFormat() == gfx::pf24bit ? 3 : got.PixelFormat() == gfx::pf32bit ? 4 : 0;
+  if (size == 0) return "neither 24- nor 32-bit";
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = got.ScanLine(y) + 4 * x;
+      const std::uint8_t* p = got.ScanLine(y) + size * x;
       const Rgb w = want(x, y);
       if (Rgb{p[2], p[1], p[0]} != w)
         return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(p[2]) + "," +

@@ -82,16 +82,23 @@ TEST(ScreenBuffer, FormatsRowOrderAndChannelOrder) {
 
   // Two rows of two pixels, padded to a stride of 12: red, green / blue, white, as R G B X bytes.
   const std::uint8_t rows[] = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 9, 9, 9, 9, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 9, 9, 9, 9};
-  gfx::TBitmap bitmap;
-  bitmap.SetPixelFormat(gfx::pf32bit);
-  bitmap.SetSize(2, 2);
-  wayland::CopyRows(rows, 12, *wayland::LayoutOf(WL_SHM_FORMAT_XBGR8888), /*yInvert=*/true, bitmap);
-  // Row 0 is the buffer's last row; bytes come out blue, green, red.
-  EXPECT_EQ(bitmap.ScanLine(0)[0], 0xFF) << "blue first";
-  EXPECT_EQ(bitmap.ScanLine(0)[2], 0);
-  EXPECT_EQ(bitmap.ScanLine(1)[2], 0xFF) << "then the red pixel";
-  EXPECT_EQ(bitmap.ScanLine(1)[0], 0);
-  EXPECT_EQ(bitmap.ScanLine(1)[5], 0xFF) << "green stays";
+  // Into a 32-bit picture and, as copies are made, straight into a 24-bit one.
+  for (const gfx::TPixelFormat format : {gfx::pf32bit, gfx::pf24bit}) {
+    SCOPED_TRACE(format == gfx::pf32bit ? "32 bits" : "24 bits");
+    const int size = format == gfx::pf32bit ? 4 : 3;
+    gfx::TBitmap bitmap;
+    bitmap.SetPixelFormat(format);
+    bitmap.SetSize(2, 2);
+    wayland::CopyRows(rows, 12, *wayland::LayoutOf(WL_SHM_FORMAT_XBGR8888), /*yInvert=*/true, bitmap);
+    // Row 0 is the buffer's last row; bytes come out blue, green, red.
+    EXPECT_EQ(bitmap.ScanLine(0)[0], 0xFF) << "blue first";
+    EXPECT_EQ(bitmap.ScanLine(0)[2], 0);
+    EXPECT_EQ(bitmap.ScanLine(0)[size + 0], 0xFF) << "white";
+    EXPECT_EQ(bitmap.ScanLine(1)[2], 0xFF) << "then the red pixel";
+    EXPECT_EQ(bitmap.ScanLine(1)[0], 0);
+    EXPECT_EQ(bitmap.ScanLine(1)[size + 1], 0xFF) << "green stays";
+    EXPECT_EQ(bitmap.ScanLine(1)[size + 2], 0);
+  }
 }
 
 TEST(OutputLayout, PiecesAtAnotherScaleAndTheDesktopBounds) {
