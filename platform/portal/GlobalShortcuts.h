@@ -42,29 +42,38 @@ class GlobalShortcuts {
 
   // The identifier of the one shortcut in the session.
   static constexpr const char* ShortcutId = "capture";
+  // The session's token, the same every time: Plasma names the shortcut's group in its
+  // settings after it, and keeps the key the user gives it there from one run to the next.
+  static constexpr const char* SessionToken = "vantora";
 
  private:
+  void Begin();
+  void Finish(const TShortcutOutcome& outcome);
+  void Fail();
+  void CloseQuietly();
+  void CloseThenCreateSession();
+  void CreateSession();
+  void SessionCreated(std::uint32_t response, sd_bus_message* results);
+  void ShortcutsBound(std::uint32_t response, sd_bus_message* results);
   // Sends a call without waiting; its reply arrives through the dispatch.
   int Send(sd_bus_message* call);
   static int OnCallReply(sd_bus_message* reply, void* self, sd_bus_error*);
+  static int OnClosed(sd_bus_message* reply, void* self, sd_bus_error*);
   static int OnActivated(sd_bus_message* message, void* self, sd_bus_error*);
   static int OnShortcutsChanged(sd_bus_message* message, void* self, sd_bus_error*);
-  void SessionCreated(std::uint64_t generation, std::uint32_t response, sd_bus_message* results);
-  void ShortcutsBound(std::uint64_t generation, std::uint32_t response, sd_bus_message* results);
-  // Reads an a(sa{sv}) list of shortcuts and reports the trigger of ours.
-  void ReportShortcuts(sd_bus_message* shortcuts);
-  void Refuse();
 
   sd_bus* bus_;
   std::function<void()> activated_;
   std::function<void(const TShortcutOutcome&)> outcome_;
   std::string preferredTrigger_;
   std::string session_;
-  // Answers of an older Bind are ignored: each Bind starts a new generation.
-  std::uint64_t generation_ = 0;
+  bool wanted_ = false;         // a binding is asked for
+  bool inFlight_ = false;       // a call is under way; its answer comes through the dispatch
+  bool restart_ = false;        // a newer wish came while it was
+  bool sessionRemade_ = false;  // the session has been made once more (Plasma 5.27)
   std::unique_ptr<PortalRequest> request_;
   SlotPtr replySlot_;
-  std::uint64_t replyGeneration_ = 0;
+  SlotPtr closeSlot_;
   SlotPtr activatedSlot_;
   SlotPtr changedSlot_;
 };
