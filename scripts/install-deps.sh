@@ -46,8 +46,9 @@ TEST_PACKAGES=(
   # the Windows program's tests under Wine: the Japanese and English locales, and the
   # symbol font Wine draws its caption buttons with
   locales fonts-wine
-  # the portal road: the real portal frontend (with a fake backend of ours), and GNOME
-  xdg-desktop-portal dbus-daemon
+  # the portal road: the real portal frontend (with a fake backend of ours), Plasma's own
+  # backend (its GlobalShortcuts registers the key with KWin's kglobalaccel), and GNOME
+  xdg-desktop-portal dbus-daemon xdg-desktop-portal-kde
   gnome-shell xdg-desktop-portal-gnome xdg-desktop-portal-gtk libglib2.0-bin dbus-bin
   # the wlroots road: a headless sway, and grim for the compositor's own pictures
   sway grim

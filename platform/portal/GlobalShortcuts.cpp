@@ -121,7 +121,6 @@ void GlobalShortcuts::Begin() {
   restart_ = false;
   if (!wanted_) return CloseQuietly();
   inFlight_ = true;
-  sessionRemade_ = false;
   CloseThenCreateSession();
 }
 
@@ -188,13 +187,7 @@ void GlobalShortcuts::SessionCreated(std::uint32_t response, sd_bus_message* res
   if (response != ResponseSuccess || session_.empty()) return Fail();
   if (restart_) return Finish({});  // made for an older wish: made again
   // The session came with our shortcut on a key (Plasma 5.27): bound, nothing more to ask.
-  // Plasma 5.27 passes presses on only to sessions made while the shortcut was already
-  // registered, so the session that registered it is made once more.
-  if (trigger && !trigger->empty()) {
-    if (sessionRemade_) return Finish(TShortcutOutcome{true, *trigger});
-    sessionRemade_ = true;
-    return CloseThenCreateSession();
-  }
+  if (trigger && !trigger->empty()) return Finish(TShortcutOutcome{true, *trigger});
 
   // The request that answered is destroyed by the next one: the handler holds nothing of it.
   try {

@@ -70,7 +70,6 @@ class GlobalShortcuts {
   bool wanted_ = false;         // a binding is asked for
   bool inFlight_ = false;       // a call is under way; its answer comes through the dispatch
   bool restart_ = false;        // a newer wish came while it was
-  bool sessionRemade_ = false;  // the session has been made once more (Plasma 5.27)
   std::unique_ptr<PortalRequest> request_;
   SlotPtr replySlot_;
   SlotPtr closeSlot_;

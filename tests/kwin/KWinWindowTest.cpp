@@ -5,6 +5,7 @@
 // the window asks for, press after press on one connection.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,11 +15,13 @@
 #include "app/FormHandlers.h"
 #include "app/MainForm.h"
 #include "output/SaveBitmap.h"
+#include "platform/portal/GlobalShortcuts.h"
 #include "platform/portal/PortalTexts.h"
 #include "tests/kwin/KWinPictures.h"
 #include "tests/kwin/KWinSession.h"
 #include "tests/portal/PortalSession.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/QtWait.h"
 #include "tests/wayland/TestWindowPixels.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
@@ -88,7 +91,7 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
   c.edtDir->setText(QString::fromStdString(out + "/"));
   c.radioFormat->SetItemIndex(output::ofPNG);
   QTest::mouseClick(c.btnStart, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(portal.BackendStatus().bindings == 1u, 20000);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return portal.BackendStatus().bindings == 1u; }, 20000));
   EXPECT_FALSE(window.HotkeyRefusedShown());
 
   const std::pair<app::CaptureArea, RGBImage> presses[] = {
@@ -103,11 +106,58 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
     c.radioArea->SetItemIndex(area);
     portal.Press();
     const std::string saved = out + "/" + std::to_string(number) + "-.png";
-    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(saved), 20000);
+    ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
     QTest::qWait(100);  // the file is whole once the press is handled; let the loop finish it
     EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), expected), "");
   }
   EXPECT_EQ(portal.BackendStatus().shots, 0u) << "the portal's screenshot was asked for";
+}
+
+// Plasma's own portal (Plasma 5.27's backend, with the kglobalaccel KWin runs): Start
+// registers the window's combination, the field shows the key as Plasma names it, and a
+// press of it (invoked through kglobalaccel, as the key would) saves KWin's own picture.
+TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWindow) {
+  kwintest::KWinSession session({});
+  session.OpenWindow();
+  portaltest::PortalSessionOptions portalOptions;
+  portalOptions.busAddress = session.BusAddress();
+  portalOptions.plasmaBackend = true;
+  const portaltest::PortalSession portal(std::string(), portalOptions);
+
+  const dbus::TBus bus = session.Connect();  // this process's session bus is now KWin's
+  const kwin::TScreenShot2 screenShot(bus, 10s);
+  const RGBImage frame = kwintest::SettledFramePicture(screenShot);
+  ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
+
+  Program program(session);
+  ASSERT_EQ(program.desktop.RoadName(), "kwin");
+  ASSERT_TRUE(program.desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
+  const auto& c = program.window.controls();
+  testsupport::TempDir dir;
+  const std::string out = dir.File("out");
+  fs::create_directories(out);
+  c.radioSave->SetItemIndex(app::smFolder);
+  c.edtDir->setText(QString::fromStdString(out + "/"));
+  c.radioFormat->SetItemIndex(output::ofPNG);
+  c.radioArea->SetItemIndex(app::caActiveWindow);
+  c.chkCtrl->setChecked(true);
+  c.chkShift->setChecked(true);
+  c.chkAlt->setChecked(false);
+  c.chkWin->setChecked(false);
+  c.edtHot->setText(QStringLiteral("w"));
+  QTest::mouseClick(c.btnStart, Qt::LeftButton);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return c.edtHot->toolTip().contains(QStringLiteral("Ctrl+Shift+W")); }, 20000));
+  EXPECT_FALSE(program.window.HotkeyRefusedShown());
+
+  // The key as kglobalaccel would deliver it: the shortcut of the portal's session group.
+  dbus::TMessage press = bus.NewMethodCall("org.kde.kglobalaccel", "/component/vantora",
+                                           "org.kde.kglobalaccel.Component", "invokeShortcut");
+  ASSERT_GE(sd_bus_message_append(press.get(), "s", portal::GlobalShortcuts::ShortcutId), 0);
+  bus.Call(press.get(), 10s);
+  const std::string saved = out + "/1-.png";
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
+  QTest::qWait(100);
+  EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), frame), "");
 }
 
 // Without a portal on KWin's bus there is no global shortcut to bind: Start marks the field

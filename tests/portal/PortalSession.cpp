@@ -70,11 +70,15 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
 
   // Everything on this bus, services it starts included, sees only these folders.
   address_ = options.busAddress.empty() ? "unix:path=" + dir_.File("bus") : options.busAddress;
-  const std::vector<std::string> env = {
-      "DBUS_SESSION_BUS_ADDRESS=" + address_, "XDG_RUNTIME_DIR=" + runtime,
-      "XDG_DATA_HOME=" + dir_.File("data"),   "XDG_CONFIG_HOME=" + dir_.File("config"),
-      "XDG_DESKTOP_PORTAL_DIR=" + portals,    std::string("XDG_CURRENT_DESKTOP=") + DesktopName,
-      "GIO_USE_VFS=local"};
+  std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + address_, "XDG_RUNTIME_DIR=" + runtime,
+                                  "XDG_DATA_HOME=" + dir_.File("data"), "XDG_CONFIG_HOME=" + dir_.File("config"),
+                                  "GIO_USE_VFS=local"};
+  if (options.plasmaBackend) {
+    // The installed portal descriptions, as on a KDE desktop; the backend needs no screen.
+    env.insert(env.end(), {"XDG_CURRENT_DESKTOP=KDE", "QT_QPA_PLATFORM=offscreen"});
+  } else {
+    env.insert(env.end(), {"XDG_DESKTOP_PORTAL_DIR=" + portals, std::string("XDG_CURRENT_DESKTOP=") + DesktopName});
+  }
   if (options.busAddress.empty()) {
     bus_ = std::make_unique<xtest::Process>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address_}, env,
@@ -88,6 +92,16 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
     if (!xtest::WaitFor([&] { return NameOwned(control_.get(), "org.freedesktop.impl.portal.PermissionStore"); },
                         std::chrono::seconds(20)))
       throw std::runtime_error("the permission store did not start");
+  }
+
+  if (options.plasmaBackend) {
+    backend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PLASMA_PORTAL_BACKEND}, env,
+                                                dir_.File("backend.log"));
+    if (!xtest::WaitFor([&] { return NameOwned(control_.get(), "org.freedesktop.impl.portal.desktop.kde"); },
+                        std::chrono::seconds(30)))
+      throw std::runtime_error("Plasma's portal backend did not start");
+    StartFrontend(env);
+    return;
   }
 
   controlName_ = options.screenshotV3 ? portal::PortalService : BackendName;
@@ -113,6 +127,10 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
     throw std::runtime_error("cannot store the screenshot permission: " + message);
   }
 
+  StartFrontend(env);
+}
+
+void PortalSession::StartFrontend(const std::vector<std::string>& env) {
   frontend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PORTAL_FRONTEND, "--replace"}, env,
                                                dir_.File("frontend.log"));
   if (!xtest::WaitFor([&] { return NameOwned(control_.get(), portal::PortalService); }, std::chrono::seconds(30)))

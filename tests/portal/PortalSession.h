@@ -23,7 +23,11 @@ struct PortalSessionOptions {
   bool screenshotV3 = false;
   // The session bus to join (a desktop's own, e.g. a KWin session's) instead of starting
   // a private one; its permission store is started here, since such a bus may start none.
-  std::string busAddress;
+  std::string busAddress{};
+  // Plasma's own portal backend instead of our fake, chosen as on a KDE desktop (its
+  // GlobalShortcuts registers the shortcut with the kglobalaccel on the bus; Press and
+  // the fake's status are not there).
+  bool plasmaBackend = false;
 };
 
 class PortalSession {
@@ -50,6 +54,7 @@ class PortalSession {
   std::string ShotsDir() const;
 
  private:
+  void StartFrontend(const std::vector<std::string>& env);
   void Call(const char* method, const char* types, ...) const;
 
   testsupport::TempDir dir_;

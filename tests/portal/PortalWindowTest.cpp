@@ -19,6 +19,7 @@
 #include "tests/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/QtWait.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtPortalDesktop.h"
 #include "ui/qt/QtShell.h"
@@ -73,27 +74,27 @@ TEST(PortalWindow, StartBindsTheHotkeyAndAPressOfTheShortcutSavesTheDesktop) {
   QTest::mouseClick(c.btnStart, Qt::LeftButton);
 
   // The window waits for nothing: the answer arrives through the event loop.
-  QTRY_VERIFY_WITH_TIMEOUT(w.ToolTip().contains(QStringLiteral("CTRL+q")), 20000);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return w.ToolTip().contains(QStringLiteral("CTRL+q")); }, 20000));
   EXPECT_FALSE(w.window.HotkeyRefusedShown());
   EXPECT_EQ(w.session->BackendStatus().preferredTrigger, "CTRL+q");
 
   w.session->Press();
   const std::string saved = w.out + "/1-.png";
-  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(saved), 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(w.session->BackendStatus().shots == 1u, 5000);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return std::filesystem::exists(saved); }, 20000));
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return w.session->BackendStatus().shots == 1u; }, 5000));
   EXPECT_EQ(testsupport::DecodePNG(testsupport::ReadFile(saved)).pixels,
             testsupport::DecodePNG(testsupport::ReadFile(w.picture)).pixels);
 
   // The desktop settles on another key later: the tooltip follows.
   w.session->ChangeTrigger("Ctrl+Alt+P");
-  QTRY_VERIFY_WITH_TIMEOUT(w.ToolTip().contains(QStringLiteral("Ctrl+Alt+P")), 20000);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return w.ToolTip().contains(QStringLiteral("Ctrl+Alt+P")); }, 20000));
 }
 
 TEST(PortalWindow, ARefusedBindingMarksTheFieldWithHowToBindTheCommand) {
   PortalWindow w({.refuseBindings = true});
   ASSERT_NE(w.portal, nullptr);
   QTest::mouseClick(w.window.controls().btnStart, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(w.window.HotkeyRefusedShown(), 20000);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return w.window.HotkeyRefusedShown(); }, 20000));
   EXPECT_EQ(w.ToolTip(), U(portal::HotkeyRefusedText));
   EXPECT_TRUE(w.ToolTip().contains(QStringLiteral("vantora-shot")));
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,7 +14,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QGroupBox>
 #include <QTest>
 #include <map>
 
@@ -22,11 +22,12 @@
 #include "gfx/Errors.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/ModalHelper.h"
+#include "tests/ui/QtWait.h"
+#include "text/Catalogue.h"
+#include "ui/design/MainWindowDesign.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/WaylandNotice.h"
-#include "ui/design/MainWindowDesign.h"
-#include "text/Catalogue.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ TEST(MainWindow, HotkeyPressesAreQueuedNotRunInPlace) {
   window.PostHotKey(123);
   window.PostHotKey(7);
   EXPECT_TRUE(recorder.hotkeys.empty());
-  QTRY_COMPARE(recorder.hotkeys.size(), 2u);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return recorder.hotkeys.size() == 2u; })) << recorder.hotkeys.size();
   EXPECT_EQ(recorder.hotkeys, (std::vector<int>{123, 7}));
 }
 
@@ -317,7 +318,7 @@ TEST(MainWindow, ErrorBoxShowsTheMessageAndCaptionAndTheProgramGoesOn) {
   uitest::WhenModalShows([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
-    QTRY_COMPARE(recorder.hotkeys.size(), 1u);
+    ASSERT_TRUE(qtwait::WaitUntil([&] { return recorder.hotkeys.size() == 1u; })) << recorder.hotkeys.size();
     hotkeysWhileOpen = recorder.hotkeys.size();
     caption = box->windowTitle();
     text = box->text();
@@ -376,7 +377,7 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
 
   QTest::mouseClick(window.controls().btnStart, Qt::LeftButton);
   EXPECT_EQ(desktop.liveRegistrations.size(), 1u);
-  QTRY_VERIFY(window.isMinimized());
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return window.isMinimized(); }));
   window.close();
   EXPECT_TRUE(desktop.liveRegistrations.empty());
 }
