@@ -1,8 +1,8 @@
 // The window program's hotkey road on KDE Plasma, wired as the program wires it: a real
 // KWin captures, the real portal frontend on KWin's session bus binds the hotkey through
-// GlobalShortcuts (served by our fake backend, standing in for Plasma's). Start binds the
-// window's combination; each press of the shortcut saves KWin's own picture of the area
-// the window asks for, press after press on one connection.
+// GlobalShortcuts, served by Plasma's own backend or by our fake (which can press the
+// shortcut and report what it was asked). Start binds the window's combination; each
+// press of the shortcut saves KWin's own picture of the area the window asks for.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 
 #include "app/ApplicationErrors.h"
 #include "app/FormHandlers.h"
@@ -63,82 +64,81 @@ struct Program {
   app::TfrmMain form{window, shown, shell};
 };
 
-TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
-  kwintest::KWinSession session({});
-  session.OpenWindow();
-  testsupport::TempDir dir;
-  // The portal's own screenshot is never asked for on this road; the fake needs a picture.
-  const std::string unused = dir.File("portal-picture.png");
-  output::SaveBitmap(*testsupport::NewPatternBitmap(8, 8, gfx::pf24bit, 1), unused);
-  portaltest::PortalSessionOptions portalOptions;
-  portalOptions.busAddress = session.BusAddress();
-  const portaltest::PortalSession portal(unused, portalOptions);
+// A KWin session with the test window open and a portal on its bus (`picture`: what a fake
+// backend's screenshot gives), KWin's own picture of the window's frame taken first (the
+// window's arrival has settled by then), and the program on it: its road KWin's, its hotkey
+// the portal's, saving PNG files into `out`.
+struct KWinWithPortal {
+  KWinWithPortal(const std::string& picture, portaltest::PortalSessionOptions options)
+      : portal(OpenWindowAndPortal(session, picture, options)) {}
+  static portaltest::PortalSession OpenWindowAndPortal(kwintest::KWinSession& session, const std::string& picture,
+                                                       portaltest::PortalSessionOptions& options) {
+    session.OpenWindow();
+    options.busAddress = session.BusAddress();
+    return portaltest::PortalSession(picture, options);
+  }
+  // Checks the program's roads and readies its window; fatal failures end the test.
+  void StartProgram() {
+    ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
+    program = std::make_unique<Program>(session);
+    ASSERT_EQ(program->desktop.RoadName(), "kwin");
+    ASSERT_TRUE(program->desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
+    fs::create_directories(out);
+    const auto& c = program->window.controls();
+    c.radioSave->SetItemIndex(app::smFolder);
+    c.edtDir->setText(QString::fromStdString(out + "/"));
+    c.radioFormat->SetItemIndex(output::ofPNG);
+  }
 
-  // What KWin itself shows, taken first: the window's arrival has settled by then.
+  kwintest::KWinSession session{{}};
+  const portaltest::PortalSession portal;
   const dbus::TBus bus = session.Connect();  // this process's session bus is now KWin's
-  const kwin::TScreenShot2 screenShot(bus, 10s);
+  const kwin::TScreenShot2 screenShot{bus, 10s};
   const RGBImage frame = kwintest::SettledFramePicture(screenShot);
-  ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
-
-  Program program(session);
-  ASSERT_EQ(program.desktop.RoadName(), "kwin");
-  ASSERT_TRUE(program.desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
-  ui::MainWindow& window = program.window;
-  const auto& c = window.controls();
+  testsupport::TempDir dir;
   const std::string out = dir.File("out");
-  fs::create_directories(out);
-  c.radioSave->SetItemIndex(app::smFolder);
-  c.edtDir->setText(QString::fromStdString(out + "/"));
-  c.radioFormat->SetItemIndex(output::ofPNG);
+  std::unique_ptr<Program> program;
+};
+
+TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
+  // The portal's own screenshot is never asked for on this road; the fake needs a picture.
+  testsupport::TempDir pictureDir;
+  const std::string unused = pictureDir.File("portal-picture.png");
+  output::SaveBitmap(*testsupport::NewPatternBitmap(8, 8, gfx::pf24bit, 1), unused);
+  KWinWithPortal kwin(unused, {});
+  ASSERT_NO_FATAL_FAILURE(kwin.StartProgram());
+  ui::MainWindow& window = kwin.program->window;
+  const auto& c = window.controls();
   QTest::mouseClick(c.btnStart, Qt::LeftButton);
-  ASSERT_TRUE(qtwait::WaitUntil([&] { return portal.BackendStatus().bindings == 1u; }, 20000));
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return kwin.portal.BackendStatus().bindings == 1u; }, 20000));
   EXPECT_FALSE(window.HotkeyRefusedShown());
 
   const std::pair<app::CaptureArea, RGBImage> presses[] = {
-      {app::caActiveWindow, frame},
+      {app::caActiveWindow, kwin.frame},
       {app::caActiveClient, kwintest::TestWindowPicture()},
-      {app::caDesktop, kwintest::KWinPicture(screenShot, {0, 0, 1024, 768})},
-      {app::caActiveWindow, frame},
+      {app::caDesktop, kwintest::KWinPicture(kwin.screenShot, {0, 0, 1024, 768})},
+      {app::caActiveWindow, kwin.frame},
   };
   int number = 0;
   for (const auto& [area, expected] : presses) {
     SCOPED_TRACE("press " + std::to_string(++number));
     c.radioArea->SetItemIndex(area);
-    portal.Press();
-    const std::string saved = out + "/" + std::to_string(number) + "-.png";
+    kwin.portal.Press();
+    const std::string saved = kwin.out + "/" + std::to_string(number) + "-.png";
     ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
     QTest::qWait(100);  // the file is whole once the press is handled; let the loop finish it
     EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), expected), "");
   }
-  EXPECT_EQ(portal.BackendStatus().shots, 0u) << "the portal's screenshot was asked for";
+  EXPECT_EQ(kwin.portal.BackendStatus().shots, 0u) << "the portal's screenshot was asked for";
 }
 
 // Plasma's own portal (Plasma 5.27's backend, with the kglobalaccel KWin runs): Start
 // registers the window's combination, the field shows the key as Plasma names it, and a
 // press of it (invoked through kglobalaccel, as the key would) saves KWin's own picture.
 TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWindow) {
-  kwintest::KWinSession session({});
-  session.OpenWindow();
-  portaltest::PortalSessionOptions portalOptions;
-  portalOptions.busAddress = session.BusAddress();
-  portalOptions.plasmaBackend = true;
-  const portaltest::PortalSession portal(std::string(), portalOptions);
-
-  const dbus::TBus bus = session.Connect();  // this process's session bus is now KWin's
-  const kwin::TScreenShot2 screenShot(bus, 10s);
-  const RGBImage frame = kwintest::SettledFramePicture(screenShot);
-  ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
-
-  Program program(session);
-  ASSERT_EQ(program.desktop.RoadName(), "kwin");
-  ASSERT_TRUE(program.desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
-  const auto& c = program.window.controls();
-  testsupport::TempDir dir;
-  const std::string out = dir.File("out");
-  fs::create_directories(out);
-  c.radioSave->SetItemIndex(app::smFolder);
-  c.edtDir->setText(QString::fromStdString(out + "/"));
-  c.radioFormat->SetItemIndex(output::ofPNG);
+  KWinWithPortal kwin(std::string(), {.plasmaBackend = true});
+  ASSERT_NO_FATAL_FAILURE(kwin.StartProgram());
+  const auto& c = kwin.program->window.controls();
   c.radioArea->SetItemIndex(app::caActiveWindow);
   c.chkCtrl->setChecked(true);
   c.chkShift->setChecked(true);
@@ -147,17 +147,17 @@ TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWi
   c.edtHot->setText(QStringLiteral("w"));
   QTest::mouseClick(c.btnStart, Qt::LeftButton);
   ASSERT_TRUE(qtwait::WaitUntil([&] { return c.edtHot->toolTip().contains(QStringLiteral("Ctrl+Shift+W")); }, 20000));
-  EXPECT_FALSE(program.window.HotkeyRefusedShown());
+  EXPECT_FALSE(kwin.program->window.HotkeyRefusedShown());
 
   // The key as kglobalaccel would deliver it: the shortcut of the portal's session group.
-  dbus::TMessage press = bus.NewMethodCall("org.kde.kglobalaccel", "/component/vantora",
-                                           "org.kde.kglobalaccel.Component", "invokeShortcut");
+  dbus::TMessage press = kwin.bus.NewMethodCall("org.kde.kglobalaccel", "/component/vantora",
+                                                "org.kde.kglobalaccel.Component", "invokeShortcut");
   ASSERT_GE(sd_bus_message_append(press.get(), "s", portal::GlobalShortcuts::ShortcutId), 0);
-  bus.Call(press.get(), 10s);
-  const std::string saved = out + "/1-.png";
+  kwin.bus.Call(press.get(), 10s);
+  const std::string saved = kwin.out + "/1-.png";
   ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
   QTest::qWait(100);
-  EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), frame), "");
+  EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), kwin.frame), "");
 }
 
 // Without a portal on KWin's bus there is no global shortcut to bind: Start marks the field
