@@ -1,6 +1,7 @@
 #pragma once
 // A desktop whose captures come from one road and whose hotkey and beep come from
-// another: on KDE Plasma KWin captures, and the portal's global shortcuts bind the key.
+// another: on KDE Plasma (and Hyprland) the compositor captures, and the portal's global
+// shortcuts bind the key.
 #include "app/ports/Desktop.h"
 
 namespace app {

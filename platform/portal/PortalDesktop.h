@@ -34,6 +34,8 @@ class PortalDesktop : public app::IDesktop {
   static bool Available(sd_bus* bus);
 
   sd_bus* Bus() const { return bus_.get(); }
+  // Whether the running portal offers global shortcuts (else the hotkey is refused).
+  bool OffersShortcuts() const { return shortcuts_ != nullptr; }
 
   bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
   bool UnregisterHotKey(int id) override;

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/kwin/RawImage.h"
-#include "tests/wayland/TestWindowPixels.h"
+#include "tests/wayland/TestWindowPicture.h"
 
 namespace kwintest {
 
@@ -46,16 +46,7 @@ RGBImage SettledFramePicture(const kwin::TScreenShot2& screenShot, int* transluc
   return frame;
 }
 
-RGBImage TestWindowPicture() {
-  RGBImage image{testwindow::DefaultWidth, testwindow::DefaultHeight, 3, {}};
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t p = testwindow::PixelAt(x, y, image.width, image.height);
-      image.pixels.insert(image.pixels.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
-    }
-  }
-  return image;
-}
+RGBImage TestWindowPicture() { return testwindow::Picture(testwindow::DefaultWidth, testwindow::DefaultHeight); }
 
 std::string FirstDifference(const RGBImage& actual, const RGBImage& expected) {
   if (actual.width != expected.width || actual.height != expected.height) {

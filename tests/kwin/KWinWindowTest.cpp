@@ -13,8 +13,6 @@
 #include <memory>
 
 #include "app/ApplicationErrors.h"
-#include "app/FormHandlers.h"
-#include "app/MainForm.h"
 #include "output/SaveBitmap.h"
 #include "platform/portal/GlobalShortcuts.h"
 #include "platform/portal/PortalTexts.h"
@@ -22,12 +20,9 @@
 #include "tests/kwin/KWinSession.h"
 #include "tests/portal/PortalSession.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/ProgramWindow.h"
 #include "tests/ui/QtWait.h"
 #include "tests/wayland/TestWindowPixels.h"
-#include "ui/qt/HotkeyStateDesktop.h"
-#include "ui/qt/MainWindow.h"
-#include "ui/qt/ProgramDesktop.h"
-#include "ui/qt/QtShell.h"
 
 namespace {
 
@@ -35,34 +30,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::RGBImage;
 
-// The window program on the KWin session, wired as the program wires it: its desktop
-// chosen from the session (this process's session bus must be KWin's), the field showing
-// what the desktop says of the hotkey, the window shown.
-struct Program {
-  explicit Program(const kwintest::KWinSession& session)
-      : display(session.WaylandDisplay()), desktop(window, Environment(display), nullptr, nullptr) {
-    window.SetHandlers(app::HandlersOf(form),
-                       [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
-    window.Create();
-    window.show();
-  }
-  ~Program() { window.close(); }
-  static linuxdesktop::TSessionEnvironment Environment(const std::string& display) {
-    linuxdesktop::TSessionEnvironment environment;
-    environment.waylandDisplay = display.c_str();
-    environment.sessionType = "wayland";
-    return environment;
-  }
-
-  std::string display;
-  ui::MainWindow window;
-  ui::QtShell shell{&window};
-  ui::ProgramDesktop desktop;
-  ui::HotkeyStateDesktop shown{desktop.Desktop(), [this](const app::THotkeyOutcome& outcome) {
-                                 if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
-                               }};
-  app::TfrmMain form{window, shown, shell};
-};
+// The session as the program sees it on KWin: a Wayland display (the session bus, KWin's,
+// is this process's own).
+linuxdesktop::TSessionEnvironment KWinEnvironment(const std::string& display) {
+  linuxdesktop::TSessionEnvironment environment;
+  environment.waylandDisplay = display.c_str();
+  environment.sessionType = "wayland";
+  return environment;
+}
 
 // A KWin session with the test window open and a portal on its bus (`picture`: what a fake
 // backend's screenshot gives), KWin's own picture of the window's frame taken first (the
@@ -80,14 +55,11 @@ struct KWinWithPortal {
   // Checks the program's roads and readies its window; fatal failures end the test.
   void StartProgram() {
     ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
-    program = std::make_unique<Program>(session);
+    program = std::make_unique<uitest::ProgramWindow>(KWinEnvironment(session.WaylandDisplay()));
     ASSERT_EQ(program->desktop.RoadName(), "kwin");
     ASSERT_TRUE(program->desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
     fs::create_directories(out);
-    const auto& c = program->window.controls();
-    c.radioSave->SetItemIndex(app::smFolder);
-    c.edtDir->setText(QString::fromStdString(out + "/"));
-    c.radioFormat->SetItemIndex(output::ofPNG);
+    program->SaveInto(out, output::ofPNG);
   }
 
   kwintest::KWinSession session{{}};
@@ -97,7 +69,7 @@ struct KWinWithPortal {
   const RGBImage frame = kwintest::SettledFramePicture(screenShot);
   testsupport::TempDir dir;
   const std::string out = dir.File("out");
-  std::unique_ptr<Program> program;
+  std::unique_ptr<uitest::ProgramWindow> program;
 };
 
 TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
@@ -166,7 +138,7 @@ TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWi
 TEST(KWinWindow, WithoutThePortalTheFieldSaysHowToBindTheCommand) {
   kwintest::KWinSession session({});
   session.Connect();  // this process's session bus is now KWin's
-  Program program(session);
+  uitest::ProgramWindow program(KWinEnvironment(session.WaylandDisplay()));
   ASSERT_EQ(program.desktop.RoadName(), "kwin");
   EXPECT_FALSE(program.desktop.PortalShowsHotkeyOutcomes());
   QTest::mouseClick(program.window.controls().btnStart, Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +91,8 @@ SwaySession::SwaySession(int width, int height, const std::vector<std::string>& 
   if (!up) throw std::runtime_error("sway did not start; its log is " + root_.Path() + "/sway.log");
   env_ = base;
   env_.insert(env_.end(), {"WAYLAND_DISPLAY=" + display, "SWAYSOCK=" + ipc, "XDG_SESSION_TYPE=wayland"});
+  display_ = display;
+  socket_ = ipc;
   if (!xtest::WaitFor([&] {
         int status = -1;
         Run({"swaymsg", "-t", "get_version"}, &status);
@@ -139,6 +142,16 @@ void SwaySession::OpenWindow(const std::vector<std::string>& arguments) {
   if (!xtest::WaitFor([&] { return output().find(testwindow::ActivatedLine) != std::string::npos; })) {
     throw std::runtime_error("the test window was not activated: " + output());
   }
+}
+
+linuxdesktop::TSessionEnvironment SwaySession::Environment() const {
+  setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+  linuxdesktop::TSessionEnvironment environment;
+  environment.waylandDisplay = display_.c_str();
+  environment.sessionType = "wayland";
+  environment.swaySocket = socket_.c_str();
+  environment.runtimeDir = runtime_.c_str();
+  return environment;
 }
 
 }  // namespace waylandtest

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/DesktopChoice.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/TempDir.h"
 
@@ -43,6 +44,9 @@ class SwaySession {
   // Starts a program in the session; it ends with the returned object.
   std::unique_ptr<xtest::Process> Start(const std::vector<std::string>& argv, const std::string& stdoutPath = "/dev/null",
                                         const std::vector<std::string>& extraEnv = {}) const;
+  // The session as a program in it sees it (the strings are the session's); this
+  // process's XDG_RUNTIME_DIR is set to the session's, where libwayland finds the display.
+  linuxdesktop::TSessionEnvironment Environment() const;
   // swaymsg -t TYPE [payload] through the session's socket.
   std::string Message(const std::string& type, const std::string& payload = "") const;
 
@@ -53,7 +57,7 @@ class SwaySession {
  private:
   testsupport::TempDir root_;
   TSessionUser user_;
-  std::string home_, runtime_;
+  std::string home_, runtime_, display_, socket_;
   std::vector<std::string> env_;
   std::unique_ptr<xtest::Process> sway_;
   std::unique_ptr<xtest::Process> window_;

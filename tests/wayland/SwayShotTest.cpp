@@ -1,26 +1,18 @@
 // vantora-shot and the wlroots desktop on a headless sway: a native Wayland test window
 // with known pixels and a Japanese title; every area in PNG and BMP equals, pixel for
 // pixel, grim's picture of the rectangles sway reports (decoded with libpng and netpbm),
-// and the client area equals the window's own pattern. The window program's hotkey road
-// on sway: the field refused, its tooltip the line to put in sway's configuration.
+// and the client area equals the window's own pattern.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/MainForm.h"
 #include "platform/linux/DesktopChoice.h"
 #include "tests/support/Decoders.h"
-#include "tests/support/FakePorts.h"
 #include "tests/wayland/SwaySession.h"
-#include "tests/wayland/TestWindowPixels.h"
-#include "ui/qt/HotkeyStateDesktop.h"
-#include "ui/qt/MainWindow.h"
+#include "tests/wayland/TestWindowPicture.h"
 #include "text/Catalogue.h"
 
 namespace {
@@ -116,16 +108,7 @@ class SwayShot : public ::testing::Test {
   // The road the program itself chooses in this session. The test runs as root or as the
   // session's user: either may use the session's sockets.
   static linuxdesktop::TRoadDesktop ProgramsRoad() {
-    std::map<std::string, std::string> values;
-    for (const std::string& entry : session_->Env()) values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
-    static std::string display, socket, runtime;
-    display = values["WAYLAND_DISPLAY"], socket = values["SWAYSOCK"], runtime = values["XDG_RUNTIME_DIR"];
-    linuxdesktop::TSessionEnvironment environment;
-    environment.waylandDisplay = display.c_str();
-    environment.sessionType = "wayland";
-    environment.swaySocket = socket.c_str();
-    environment.runtimeDir = runtime.c_str();
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // where libwayland finds the display
+    const linuxdesktop::TSessionEnvironment environment = session_->Environment();
     EXPECT_TRUE(linuxdesktop::IsWaylandSession(environment));
     return linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
   }
@@ -163,16 +146,8 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
     EXPECT_EQ(Difference(got, Reference(c.rect)), "");
 
     if (std::string(c.area) == "client") {  // the window's own pixels, from their places alone
-      std::string wrong;
-      for (int y = 0; y < got.height && wrong.empty(); ++y) {
-        for (int x = 0; x < got.width && wrong.empty(); ++x) {
-          const std::uint32_t want = testwindow::PixelAt(x, y, got.width, got.height);
-          const std::uint8_t* p = got.At(x, y);
-          if (p[0] != std::uint8_t(want >> 16) || p[1] != std::uint8_t(want >> 8) || p[2] != std::uint8_t(want))
-            wrong = std::to_string(x) + "," + std::to_string(y);
-        }
-      }
-      EXPECT_EQ(wrong, "") << "the client area differs from the test window's pattern";
+      EXPECT_EQ(Difference(got, testwindow::Picture(got.width, got.height)), "")
+          << "the client area differs from the test window's pattern";
     }
   }
 }
@@ -249,43 +224,6 @@ TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
   EXPECT_EQ(int(second[0]), 0x99);
   EXPECT_EQ(int(second[2]), 0x66);
   session_->Message("command", "output HEADLESS-2 unplug");
-}
-
-// The window program's road on sway: no hotkey can be registered, and the field says how
-// to bind vantora-shot instead. The desktop is the one the program itself would choose.
-TEST_F(SwayShot, TheHotkeyFieldShowsHowToBindVantoraShot) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int argc = 1;
-  char name[] = "wayland_tests";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-
-  linuxdesktop::TRoadDesktop road = ProgramsRoad();
-  ASSERT_NE(road.desktop, nullptr) << "the wlroots road was not chosen";
-  EXPECT_NE(road.notice.find("sway"), std::string::npos);
-
-  ui::MainWindow window;
-  ui::HotkeyStateDesktop shown(*road.desktop, [&](const app::THotkeyOutcome& o) { window.ShowHotkeyOutcome(o); });
-  testsupport::FakeShell shell;
-  app::TfrmMain form(window, shown, shell);
-  window.SetHandlers(app::HandlersOf(form), [](const std::function<void()>& handler) { handler(); });
-  window.Create();
-  form.FormCreate();
-  form.btnStartClick();  // Start registers the combination the window holds
-
-  EXPECT_TRUE(window.HotkeyRefusedShown());
-  const std::string tooltip = window.HotkeyToolTip().toStdString();
-  EXPECT_NE(tooltip.find("bindsym Ctrl+Shift+w exec vantora-shot --area window"), std::string::npos) << tooltip;
-  EXPECT_NE(tooltip.find("~/.config/sway/config"), std::string::npos) << tooltip;
-
-  // The road captures: the focused window is the test window, with its title.
-  const app::WindowHandle focused = road.desktop->GetForegroundWindow();
-  ASSERT_NE(focused, app::NoWindow);
-  const app::TSurfaceCapture capture = road.desktop->CaptureSurface(focused, app::TSurface::Client);
-  EXPECT_EQ(capture.title, Title);
-  EXPECT_EQ(capture.bitmap->Width(), WindowRects().second.width);
-  EXPECT_EQ(road.desktop->GetActiveWindow(), app::NoWindow);
-  window.close();
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ ProgramDesktop::ProgramDesktop(MainWindow& window, const linuxdesktop::TSessionE
   const bool wayland = linuxdesktop::IsWaylandSession(environment);
   if (wayland) road_ = linuxdesktop::ChooseWaylandRoad(linuxdesktop::CompositorRoads(), environment);
   const bool kwin = road_.desktop && road_.name == "kwin";
-  if (wayland && (!road_.desktop || kwin)) portal_ = QtPortalDesktop::Probe(window);
+  const bool wlroots = road_.desktop && road_.name == "wlroots";
+  if (wayland && (!road_.desktop || kwin || wlroots)) portal_ = QtPortalDesktop::Probe(window);
+  // A wlroots compositor's portal binds the hotkey only where it offers global shortcuts
+  // (Hyprland's does); elsewhere the field says how to bind vantora-shot in its config.
+  if (wlroots && portal_ && !portal_->OffersShortcuts()) portal_.reset();
   if (road_.desktop && !road_.notice.empty()) notices_.push_back(road_.notice);
   if (wayland && !road_.desktop && !portal_) {
     const std::optional<std::string> notice = WaylandNotice(environment.waylandDisplay, environment.sessionType);
@@ -21,7 +25,7 @@ ProgramDesktop::ProgramDesktop(MainWindow& window, const linuxdesktop::TSessionE
   // Hotkey presses are queued to the window, which runs WMHotKey from its event loop.
   if (!road_.desktop && !portal_ && x11 != nullptr)
     x11_ = std::make_unique<QtX11Desktop>(x11, display, [&window](int id) { window.PostHotKey(id); });
-  if (kwin) {
+  if (kwin || (wlroots && portal_)) {
     combined_ = std::make_unique<app::TCombinedDesktop>(
         portal_ ? portal_->Desktop() : static_cast<app::IDesktop&>(noShortcuts_), *road_.desktop);
   }

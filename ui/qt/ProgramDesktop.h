@@ -1,11 +1,13 @@
 #pragma once
 // The desktop the window program works with, chosen once at start. On a Wayland session
-// the compositor's own road captures; on KDE Plasma KWin captures (windows and titles too)
+// the compositor's own road captures. On KDE Plasma KWin captures (windows and titles too)
 // while the portal's global shortcuts bind the hotkey (with no portal there, the field is
-// refused and says how to bind vantora-shot instead); where no compositor road answers,
-// the portal does both. Elsewhere the X11 road, on Qt's own X connection so that grabbed
-// keys arrive with Qt's events; with no X connection (offscreen) a desktop that does
-// nothing.
+// refused and says how to bind vantora-shot instead). On a wlroots compositor its own road
+// captures and the portal binds the hotkey where it offers global shortcuts (Hyprland's);
+// elsewhere the field says what to put in the compositor's config. Where no compositor
+// road answers, the portal does both. Elsewhere the X11 road, on Qt's own X connection so
+// that grabbed keys arrive with Qt's events; with no X connection (offscreen) a desktop
+// that does nothing.
 #include <memory>
 #include <string>
 #include <vector>

@@ -19,6 +19,7 @@ class QtPortalDesktop {
   static std::unique_ptr<QtPortalDesktop> Probe(MainWindow& window);
 
   app::IDesktop& Desktop() { return *desktop_; }
+  bool OffersShortcuts() const { return desktop_->OffersShortcuts(); }
 
  private:
   QtPortalDesktop() = default;

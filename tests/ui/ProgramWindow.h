@@ -1,0 +1,52 @@
+#pragma once
+// The window program on a desktop session, wired as main wires it: its desktop chosen
+// from the session's environment (and this process's session bus), the hotkey field
+// showing what the desktop says of the hotkey, the window shown; closed with the object.
+// Needs a QApplication.
+#include <QLineEdit>
+#include <functional>
+#include <string>
+
+#include "app/ApplicationErrors.h"
+#include "app/FormHandlers.h"
+#include "app/MainForm.h"
+#include "output/OutputFormat.h"
+#include "platform/linux/DesktopChoice.h"
+#include "ui/qt/HotkeyStateDesktop.h"
+#include "ui/qt/MainWindow.h"
+#include "ui/qt/ProgramDesktop.h"
+#include "ui/qt/QtShell.h"
+
+namespace uitest {
+
+struct ProgramWindow {
+  // The environment's strings are read while the desktop is chosen.
+  explicit ProgramWindow(const linuxdesktop::TSessionEnvironment& environment)
+      : desktop(window, environment, nullptr, nullptr) {
+    window.SetHandlers(app::HandlersOf(form),
+                       [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    window.Create();
+    window.show();
+  }
+  ~ProgramWindow() { window.close(); }
+  ProgramWindow(const ProgramWindow&) = delete;
+  ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+  // Saves numbered files of `format` into the folder `out` (which must exist).
+  void SaveInto(const std::string& out, output::OutputFormat format) {
+    const auto& c = window.controls();
+    c.radioSave->SetItemIndex(app::smFolder);
+    c.edtDir->setText(QString::fromStdString(out + "/"));
+    c.radioFormat->SetItemIndex(format);
+  }
+
+  ui::MainWindow window;
+  ui::QtShell shell{&window};
+  ui::ProgramDesktop desktop;
+  ui::HotkeyStateDesktop shown{desktop.Desktop(), [this](const app::THotkeyOutcome& outcome) {
+                                 if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
+                               }};
+  app::TfrmMain form{window, shown, shell};
+};
+
+}  // namespace uitest
