@@ -32,7 +32,7 @@ std::vector<TWaylandRoad> CompositorRoads() {
       {"wlroots", [](const TSessionEnvironment& environment) {
          wayland::TWlrootsRoad road = wayland::ProbeWlroots(environment.waylandDisplay, environment.swaySocket,
                                                             environment.hyprlandSignature, environment.runtimeDir);
-         return TRoadDesktop{std::move(road.desktop), std::move(road.notice), {}};
+         return TRoadDesktop{std::move(road.desktop), std::move(road.notice), {}, std::move(road.portalHotkeyNotice)};
        }},
   };
 }

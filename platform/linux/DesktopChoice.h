@@ -32,6 +32,9 @@ struct TRoadDesktop {
   std::unique_ptr<app::IDesktop> desktop;
   std::string notice;
   std::string name;  // the road's, set by ChooseWaylandRoad
+  // The line instead of notice where the desktop portal binds the hotkey for the road
+  // (empty: the notice holds either way).
+  std::string portalHotkeyNotice{};
 };
 
 // One Wayland road: a name for diagnostics, and its probe (null desktop: not here).

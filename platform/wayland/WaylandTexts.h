@@ -11,6 +11,8 @@ inline constexpr text::Text NoWindowCaptureText{"wayland.noWindowCapture"};
 inline constexpr text::Text NoWindowInfoText{"wayland.noWindowInfo"};
 // The window program's line at start: %1 the compositor, %2 the screen copy protocol.
 inline constexpr text::Text RoadNoticeText{"wayland.roadNotice"};
+// The same where the desktop portal binds the hotkey (Hyprland's).
+inline constexpr text::Text RoadNoticePortalHotkeyText{"wayland.roadNoticePortalHotkey"};
 
 // The hotkey field's tooltip on sway: how to bind vantora-shot to the combination the
 // window holds (modifiers as MOD_* flags, the key as its upper-case letter or digit).

@@ -23,7 +23,8 @@ TWlrootsRoad ProbeWlroots(const char* waylandDisplay, const char* swaySocket, co
                                            : WlrootsDesktop::TBindingHelp(HyprlandBindingHelp);
   const std::string compositor = sway ? "sway" : "Hyprland";
   return {std::make_unique<WlrootsDesktop>(std::move(connection), std::move(ipc), std::move(help)),
-          text::Format(RoadNoticeText, {compositor, ProtocolName(protocol)})};
+          text::Format(RoadNoticeText, {compositor, ProtocolName(protocol)}),
+          text::Format(RoadNoticePortalHotkeyText, {compositor, ProtocolName(protocol)})};
 }
 
 }  // namespace wayland

@@ -11,6 +11,7 @@ namespace wayland {
 struct TWlrootsRoad {
   std::unique_ptr<app::IDesktop> desktop;  // null: not a wlroots session we know
   std::string notice;                      // what works here, one line
+  std::string portalHotkeyNotice;          // the same where the portal binds the hotkey
 };
 
 // The values of WAYLAND_DISPLAY, SWAYSOCK, HYPRLAND_INSTANCE_SIGNATURE, XDG_RUNTIME_DIR.

@@ -50,6 +50,7 @@ const std::map<std::string, std::string> Japanese = {
     {"wayland.swayBindingHelp", "sway ではプログラムがホットキーを登録できません。~/.config/sway/config に次の行を書いてください\n%1\n（--area は window、client、desktop のどれか、--format は bmp、png、gif、jpg のどれか）"},
     {"wayland.hyprlandBindingHelp", "Hyprland ではプログラムがホットキーを登録できません。~/.config/hypr/hyprland.conf に次の行を書いてください\n%1\n（--area は window、client、desktop のどれか、--format は bmp、png、gif、jpg のどれか）"},
     {"wayland.roadNotice", "vantora: %1 の Wayland セッションです。デスクトップ、アクティブウィンドウとそのクライアント領域は %2 と %1 の IPC でキャプチャします。ここではプログラムはホットキーを登録できません。%1 の設定で vantora-shot を割り当ててください（ホットキー欄のツールチップに書く行があります）。"},
+    {"wayland.roadNoticePortalHotkey", "vantora: %1 の Wayland セッションです。デスクトップ、アクティブウィンドウとそのクライアント領域は %2 と %1 の IPC でキャプチャします。ホットキーはデスクトップのポータルのグローバルショートカットで登録します（デスクトップが別のキーを選ぶことがあります。ホットキー欄のツールチップに出ます）。"},
     {"kwin.roadNotice", "vantora: KDE Plasma (KWin) です。キャプチャは KWin のスクリーンショットサービスを通します。"},
     {"wayland.x11Only", "vantora: Wayland セッションです。XWayland 経由の X11 ウィンドウにだけ使えます。ネイティブの Wayland ウィンドウにフォーカスがある間はホットキーが働かず、ネイティブの Wayland ウィンドウはキャプチャされません（黒く写ります）。"},
     {"screen.readFailed", "画面を読み取れませんでした。保存していません"},

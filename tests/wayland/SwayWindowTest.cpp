@@ -81,6 +81,9 @@ TEST_F(SwayWindow, WithoutGlobalShortcutsTheFieldSaysWhatToPutInSwaysConfig) {
     uitest::ProgramWindow program(session_->Environment());
     ASSERT_EQ(program.desktop.RoadName(), "wlroots");
     EXPECT_FALSE(program.desktop.PortalShowsHotkeyOutcomes());
+    // The line at start sends the user to sway's config.
+    ASSERT_EQ(program.desktop.Notices().size(), 1u);
+    EXPECT_NE(program.desktop.Notices()[0].find("vantora-shot"), std::string::npos) << program.desktop.Notices()[0];
     QTest::mouseClick(program.window.controls().btnStart, Qt::LeftButton);  // Ctrl+Shift+W by default
     EXPECT_TRUE(program.window.HotkeyRefusedShown());
     const std::string tooltip = program.window.HotkeyToolTip().toStdString();
@@ -108,6 +111,9 @@ TEST_F(SwayWindow, WhereThePortalOffersGlobalShortcutsItsPressesSaveWhatTheCompo
   uitest::ProgramWindow program(session_->Environment());
   ASSERT_EQ(program.desktop.RoadName(), "wlroots");
   ASSERT_TRUE(program.desktop.PortalShowsHotkeyOutcomes());
+  // The line at start says the portal binds the hotkey, not to bind vantora-shot.
+  ASSERT_EQ(program.desktop.Notices().size(), 1u);
+  EXPECT_EQ(program.desktop.Notices()[0].find("vantora-shot"), std::string::npos) << program.desktop.Notices()[0];
   const std::string out = dir_.File("out");
   fs::create_directories(out);
   program.SaveInto(out, output::ofPNG);

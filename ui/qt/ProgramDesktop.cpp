@@ -17,7 +17,10 @@ ProgramDesktop::ProgramDesktop(MainWindow& window, const linuxdesktop::TSessionE
   // A wlroots compositor's portal binds the hotkey only where it offers global shortcuts
   // (Hyprland's does); elsewhere the field says how to bind vantora-shot in its config.
   if (wlroots && portal_ && !portal_->OffersShortcuts()) portal_.reset();
-  if (road_.desktop && !road_.notice.empty()) notices_.push_back(road_.notice);
+  if (road_.desktop && !road_.notice.empty()) {
+    const bool portalBindsHotkey = wlroots && portal_ && !road_.portalHotkeyNotice.empty();
+    notices_.push_back(portalBindsHotkey ? road_.portalHotkeyNotice : road_.notice);
+  }
   if (wayland && !road_.desktop && !portal_) {
     const std::optional<std::string> notice = WaylandNotice(environment.waylandDisplay, environment.sessionType);
     if (notice) notices_.push_back(*notice);
