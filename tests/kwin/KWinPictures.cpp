@@ -48,29 +48,4 @@ RGBImage SettledFramePicture(const kwin::TScreenShot2& screenShot, int* transluc
 
 RGBImage TestWindowPicture() { return testwindow::Picture(testwindow::DefaultWidth, testwindow::DefaultHeight); }
 
-std::string FirstDifference(const RGBImage& actual, const RGBImage& expected) {
-  if (actual.width != expected.width || actual.height != expected.height) {
-    return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", expected " +
-           std::to_string(expected.width) + "x" + std::to_string(expected.height);
-  }
-  for (int y = 0; y < actual.height; ++y) {
-    for (int x = 0; x < actual.width; ++x) {
-      const std::uint8_t* a = actual.At(x, y);
-      const std::uint8_t* e = expected.At(x, y);
-      if (a[0] != e[0] || a[1] != e[1] || a[2] != e[2]) {
-        char text[96];
-        std::snprintf(text, sizeof text, "(%d, %d): %02x%02x%02x, expected %02x%02x%02x", x, y, a[0], a[1], a[2], e[0],
-                      e[1], e[2]);
-        return text;
-      }
-    }
-  }
-  return "";
-}
-
-RGBImage DecodeFile(const std::string& path) {
-  if (path.ends_with(".png")) return testsupport::DecodePNG(testsupport::ReadFile(path));
-  return testsupport::DecodeBMPWithSystemTool(path);
-}
-
 }  // namespace kwintest

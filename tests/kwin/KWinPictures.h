@@ -22,10 +22,4 @@ testsupport::RGBImage SettledFramePicture(const kwin::TScreenShot2& screenShot, 
 // The test window's known picture (its client area).
 testsupport::RGBImage TestWindowPicture();
 
-// The first pixel that differs, or "" when the pictures are equal.
-std::string FirstDifference(const testsupport::RGBImage& actual, const testsupport::RGBImage& expected);
-
-// A PNG or BMP file, decoded by libpng or netpbm.
-testsupport::RGBImage DecodeFile(const std::string& path);
-
 }  // namespace kwintest

@@ -85,7 +85,7 @@ TEST_F(KWinShot, EachAreaIsKWinsOwnPictureWithoutShadow) {
       ASSERT_EQ(shot.status, 0) << shot.err;
       EXPECT_EQ(shot.err, "");
       ASSERT_EQ(shot.out, folder + "/1-." + format + "\n");
-      EXPECT_EQ(FirstDifference(DecodeFile(folder + "/1-." + format), expected), "");
+      EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(folder + "/1-." + format), expected), "");
     }
   }
 }
@@ -147,7 +147,7 @@ TEST(KWinAuthorisation, TheInstalledDesktopFileGrantsTheCapture) {
                                "--area desktop --format png --folder " + folder);
   ASSERT_EQ(granted.status, 0) << granted.err;
   ASSERT_EQ(granted.out, folder + "/1-.png\n");
-  const RGBImage picture = DecodeFile(folder + "/1-.png");
+  const RGBImage picture = testsupport::DecodeImageFile(folder + "/1-.png");
   EXPECT_EQ(picture.width, 1024);
   EXPECT_EQ(picture.height, 768);
 

@@ -99,7 +99,7 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
     const std::string saved = kwin.out + "/" + std::to_string(number) + "-.png";
     ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
     QTest::qWait(100);  // the file is whole once the press is handled; let the loop finish it
-    EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), expected), "");
+    EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(saved), expected), "");
   }
   EXPECT_EQ(kwin.portal.BackendStatus().shots, 0u) << "the portal's screenshot was asked for";
 }
@@ -129,7 +129,7 @@ TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWi
   const std::string saved = kwin.out + "/1-.png";
   ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
   QTest::qWait(100);
-  EXPECT_EQ(kwintest::FirstDifference(kwintest::DecodeFile(saved), kwin.frame), "");
+  EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(saved), kwin.frame), "");
 }
 
 // Without a portal on KWin's bus there is no global shortcut to bind: Start marks the field

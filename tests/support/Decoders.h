@@ -37,6 +37,13 @@ GIFImage DecodeGIF(std::span<const std::uint8_t> file);
 // Windows (per platform: tests/support/posix, tests/support/win32).
 RGBImage DecodeBMPWithSystemTool(const std::string& path);
 
+// A PNG file through libpng, any other through the system's BMP decoder.
+RGBImage DecodeImageFile(const std::string& path);
+
+// Where two RGB pictures first differ, with both colours ("" when equal; the sizes are
+// named when they differ).
+std::string FirstDifference(const RGBImage& actual, const RGBImage& expected);
+
 // A bitmap's pixels as RGB rows from the top (through our own 24-bit conversion of a copy).
 RGBImage ToRGB(const gfx::TBitmap& bitmap);
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/linux/DesktopChoice.h"
 #include "tests/support/Decoders.h"
@@ -39,30 +38,6 @@ const json* FindTitled(const json& node, const std::string& title) {
     }
   }
   return nullptr;
-}
-
-RGBImage Decode(const std::string& path) {
-  if (path.ends_with(".png")) return testsupport::DecodePNG(testsupport::ReadFile(path));
-  return testsupport::DecodeBMPWithSystemTool(path);
-}
-
-// The first pixel that differs, or an empty string.
-std::string Difference(const RGBImage& got, const RGBImage& want) {
-  if (got.width != want.width || got.height != want.height)
-    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + ", want " +
-           std::to_string(want.width) + "x" + std::to_string(want.height);
-  for (int y = 0; y < got.height; ++y) {
-    for (int x = 0; x < got.width; ++x) {
-      const std::uint8_t *a = got.At(x, y), *b = want.At(x, y);
-      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
-        std::ostringstream text;
-        text << "pixel (" << x << "," << y << "): " << int(a[0]) << "," << int(a[1]) << "," << int(a[2]) << " want "
-             << int(b[0]) << "," << int(b[1]) << "," << int(b[2]);
-        return text.str();
-      }
-    }
-  }
-  return {};
 }
 
 class SwayShot : public ::testing::Test {
@@ -142,11 +117,11 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
     while (!path.empty() && path.back() == '\n') path.pop_back();
     ASSERT_EQ(status, 0);
     EXPECT_EQ(path, session_->Home() + "/Desktop/" + c.name);
-    const RGBImage got = Decode(path);
-    EXPECT_EQ(Difference(got, Reference(c.rect)), "");
+    const RGBImage got = testsupport::DecodeImageFile(path);
+    EXPECT_EQ(testsupport::FirstDifference(got, Reference(c.rect)), "");
 
     if (std::string(c.area) == "client") {  // the window's own pixels, from their places alone
-      EXPECT_EQ(Difference(got, testwindow::Picture(got.width, got.height)), "")
+      EXPECT_EQ(testsupport::FirstDifference(got, testwindow::Picture(got.width, got.height)), "")
           << "the client area differs from the test window's pattern";
     }
   }
@@ -168,7 +143,7 @@ TEST_F(SwayShot, PressAfterPressOnOneConnectionEachCopyIsTheScreen) {
   for (const auto& [surface, rect] : presses) {
     SCOPED_TRACE("press " + std::to_string(++number));
     const app::TSurfaceCapture capture = road.desktop->CaptureSurface(focused, surface);
-    EXPECT_EQ(Difference(testsupport::ToRGB(*capture.bitmap), Reference(rect)), "");
+    EXPECT_EQ(testsupport::FirstDifference(testsupport::ToRGB(*capture.bitmap), Reference(rect)), "");
   }
 }
 
@@ -214,10 +189,10 @@ TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
   std::string path = session_->Run({SHOT_EXE, "--area", "desktop", "--format", "png"}, &status);
   while (!path.empty() && path.back() == '\n') path.pop_back();
   ASSERT_EQ(status, 0);
-  const RGBImage got = Decode(path);
+  const RGBImage got = testsupport::DecodeImageFile(path);
   ASSERT_EQ(got.width, 1024 + 640);
   ASSERT_EQ(got.height, 768);
-  EXPECT_EQ(Difference(got, Reference({0, 0, 1024 + 640, 768})), "");
+  EXPECT_EQ(testsupport::FirstDifference(got, Reference({0, 0, 1024 + 640, 768})), "");
   const std::uint8_t* below = got.At(1100, 50);  // above the second output: no output shows it
   EXPECT_EQ(int(below[0]) + below[1] + below[2], 0);
   const std::uint8_t* second = got.At(1100, 300);

@@ -53,19 +53,6 @@ class SwayWindow : public ::testing::Test {
 };
 waylandtest::SwaySession* SwayWindow::session_ = nullptr;
 
-std::string FirstDifference(const RGBImage& got, const RGBImage& want) {
-  if (got.width != want.width || got.height != want.height)
-    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + ", want " +
-           std::to_string(want.width) + "x" + std::to_string(want.height);
-  for (int y = 0; y < got.height; ++y) {
-    for (int x = 0; x < got.width; ++x) {
-      const std::uint8_t *a = got.At(x, y), *b = want.At(x, y);
-      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ")";
-    }
-  }
-  return {};
-}
-
 // Without global shortcuts (no portal at all, as on a plain sway; or sway's portal, which
 // has none) Start marks the field refused with the line for sway's config, and the road
 // still captures the focused window with its title.
@@ -97,7 +84,7 @@ TEST_F(SwayWindow, WithoutGlobalShortcutsTheFieldSaysWhatToPutInSwaysConfig) {
     EXPECT_EQ(capture.title, Title);
     ASSERT_NE(capture.bitmap, nullptr);
     const RGBImage got = testsupport::ToRGB(*capture.bitmap);
-    EXPECT_EQ(FirstDifference(got, testwindow::Picture(got.width, got.height)), "");
+    EXPECT_EQ(testsupport::FirstDifference(got, testwindow::Picture(got.width, got.height)), "");
   }
 }
 
@@ -134,7 +121,7 @@ TEST_F(SwayWindow, WhereThePortalOffersGlobalShortcutsItsPressesSaveWhatTheCompo
     QTest::qWait(100);  // the file is whole once the press is handled; let the loop finish it
     const RGBImage got = testsupport::DecodePNG(testsupport::ReadFile(saved));
     if (area == app::caActiveClient) {
-      EXPECT_EQ(FirstDifference(got, testwindow::Picture(got.width, got.height)), "");
+      EXPECT_EQ(testsupport::FirstDifference(got, testwindow::Picture(got.width, got.height)), "");
       EXPECT_LT(got.width, 1024);
     } else {
       EXPECT_EQ(got.width, 1024);
