@@ -92,8 +92,13 @@ class Desktop {
     std::string log;
     for (int attempt = 0; attempt < 5 && !managed; ++attempt) {
       testWindowProcess_.reset();
+      // The new window's words only: the last one's log would name a window now gone.
+      fs::remove(testWindowLog_);
       testWindowProcess_ = std::make_unique<xtest::Process>(args, env_, testWindowLog_);
-      EXPECT_TRUE(xtest::WaitFor([&] { return TestWindowSaid("window "); })) << "the test window did not start";
+      if (!xtest::WaitFor([&] { return TestWindowSaid("window "); })) {
+        ADD_FAILURE() << "the test window did not start";
+        break;
+      }
       log = ReadText(testWindowLog_);
       testWindow_ = std::stoul(log.substr(log.find("window ") + 7));
       managed = xtest::WaitFor([&] { return Managed(testWindow_); }, 10s);
