@@ -97,8 +97,8 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
     c.radioArea->SetItemIndex(area);
     kwin.portal.Press();
     const std::string saved = kwin.out + "/" + std::to_string(number) + "-.png";
+    // A press is handled whole on this thread, between two looks: a file there is complete.
     ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
-    QTest::qWait(100);  // the file is whole once the press is handled; let the loop finish it
     EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(saved), expected), "");
   }
   EXPECT_EQ(kwin.portal.BackendStatus().shots, 0u) << "the portal's screenshot was asked for";
@@ -128,7 +128,6 @@ TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWi
   kwin.bus.Call(press.get(), 10s);
   const std::string saved = kwin.out + "/1-.png";
   ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
-  QTest::qWait(100);
   EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(saved), kwin.frame), "");
 }
 

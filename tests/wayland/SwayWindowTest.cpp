@@ -117,8 +117,8 @@ TEST_F(SwayWindow, WhereThePortalOffersGlobalShortcutsItsPressesSaveWhatTheCompo
     c.radioArea->SetItemIndex(area);
     portal->Press();
     const std::string saved = out + "/" + std::to_string(number) + "-.png";
+    // A press is handled whole on this thread, between two looks: a file there is complete.
     ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 20000));
-    QTest::qWait(100);  // the file is whole once the press is handled; let the loop finish it
     const RGBImage got = testsupport::DecodePNG(testsupport::ReadFile(saved));
     if (area == app::caActiveClient) {
       EXPECT_EQ(testsupport::FirstDifference(got, testwindow::Picture(got.width, got.height)), "");
