@@ -2,6 +2,10 @@
 
 #include <poll.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -34,9 +38,9 @@ void AttachHandler(sd_bus_slot* slot, TMessageHandler* handler) {
 
 }  // namespace
 
-TBus TBus::Session() {
+std::optional<TBus> TBus::Session() {
   sd_bus* bus = nullptr;
-  Check(sd_bus_open_user(&bus), "cannot connect to the session bus");
+  if (sd_bus_open_user(&bus) < 0) return std::nullopt;
   return TBus(TBusHandle(bus));
 }
 
@@ -70,7 +74,14 @@ TSlot TBus::CallAsync(sd_bus_message* call, TMessageHandler onAnswer, std::chron
   Check(sd_bus_call_async(bus_.get(), &slot, call, DispatchToHandler, handler.get(), Microseconds(timeout)),
         sd_bus_message_get_member(call));
   AttachHandler(slot, handler.release());
+  // Out now: whoever dispatches the bus next may be an event loop that only reads.
+  Check(sd_bus_flush(bus_.get()), sd_bus_message_get_member(call));
   return TSlot(slot);
+}
+
+void TBus::Send(sd_bus_message* call) const {
+  Check(sd_bus_send(bus_.get(), call, nullptr), sd_bus_message_get_member(call));
+  Check(sd_bus_flush(bus_.get()), sd_bus_message_get_member(call));
 }
 
 std::uint32_t TBus::GetPropertyU32(const char* destination, const char* path, const char* interface,
@@ -94,10 +105,27 @@ TSlot TBus::MatchSignal(const char* sender, const char* path, const char* interf
   return TSlot(slot);
 }
 
-bool TBus::Wait(TClock::time_point deadline, int watchFd) const {
-  bool dispatched = false;
+bool TBus::Dispatch() const {
+  // sd-bus counts the pass that ends a call at its deadline (its handler runs with the
+  // time-out error) as idle: a deadline already due counts as dispatched here.
+  const auto due = UntilBusDeadline();
+  bool dispatched = due && due->count() == 0;
   while (Check(sd_bus_process(bus_.get(), nullptr), "cannot read from the bus") > 0) dispatched = true;
+  return dispatched;
+}
 
+std::optional<std::chrono::milliseconds> TBus::UntilBusDeadline() const {
+  std::uint64_t deadline = UINT64_MAX;  // CLOCK_MONOTONIC, in microseconds
+  if (sd_bus_get_timeout(bus_.get(), &deadline) <= 0 || deadline == UINT64_MAX) return std::nullopt;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::uint64_t nowUs = static_cast<std::uint64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+  const std::uint64_t leftMs = deadline > nowUs ? (deadline - nowUs + 999) / 1000 : 0;
+  return std::chrono::milliseconds(std::min<std::uint64_t>(leftMs, INT32_MAX));
+}
+
+bool TBus::Wait(TClock::time_point deadline, int watchFd) const {
+  const bool dispatched = Dispatch();
   pollfd fds[2] = {{sd_bus_get_fd(bus_.get()), static_cast<short>(Check(sd_bus_get_events(bus_.get()), "poll")), 0},
                    {watchFd, POLLIN, 0}};
   int timeoutMs = 0;
@@ -105,18 +133,19 @@ bool TBus::Wait(TClock::time_point deadline, int watchFd) const {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
     timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left, 0, 1000 * 60));
     // sd-bus's own deadlines (a pending call's timeout) wake us too.
-    std::uint64_t busDeadline = 0;
-    if (sd_bus_get_timeout(bus_.get(), &busDeadline) > 0 && busDeadline != UINT64_MAX) {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const std::uint64_t nowUs = static_cast<std::uint64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-      const std::uint64_t busMs = busDeadline > nowUs ? (busDeadline - nowUs + 999) / 1000 : 0;
-      timeoutMs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(timeoutMs), busMs));
-    }
+    if (const auto bus = UntilBusDeadline()) timeoutMs = std::min(timeoutMs, static_cast<int>(bus->count()));
   }
   const int ready = ::poll(fds, watchFd >= 0 ? 2 : 1, timeoutMs);
   if (ready < 0 && errno != EINTR) Check(-errno, "poll");
   return watchFd >= 0 && ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+bool TBus::WaitUntil(const std::function<bool()>& done, TClock::time_point deadline) const {
+  while (!done()) {
+    if (TClock::now() >= deadline) return false;
+    Wait(deadline);
+  }
+  return true;
 }
 
 void ThrowIfError(sd_bus_message* answer, const char* what) {

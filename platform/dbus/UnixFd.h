@@ -1,14 +1,8 @@
 #pragma once
-// File descriptors passed over D-Bus ('h').
-#include <systemd/sd-bus.h>
-
+// File descriptors to pass over D-Bus ('h'): a pipe whose write end goes with a call.
 #include "platform/dbus/Handles.h"
 
 namespace dbus {
-
-// Reads an 'h' at the message's current position as a descriptor of our own: the
-// message keeps (and closes) its copy, the caller owns the returned one (close-on-exec).
-TUniqueFd ReadUnixFd(sd_bus_message* message);
 
 // A pipe with both ends close-on-exec; the read end non-blocking when asked.
 struct TPipe {

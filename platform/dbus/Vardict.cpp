@@ -1,6 +1,7 @@
 #include "platform/dbus/Vardict.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/dbus/Error.h"
 
@@ -15,15 +16,23 @@ T ReadBasic(sd_bus_message* message, char type) {
   return value;
 }
 
+constexpr std::string_view NamedVardictsType = "a(sa{sv})";
+
 TValue ReadVariantValue(sd_bus_message* message) {
   const char* contents = nullptr;
   Check(sd_bus_message_peek_type(message, nullptr, &contents), "cannot read a variant");
-  if (!contents || std::char_traits<char>::length(contents) != 1) {
+  const std::string_view type = contents ? contents : "";
+  if (type != NamedVardictsType && type.size() != 1) {
     Check(sd_bus_message_skip(message, "v"), "cannot skip a variant");
     return {};
   }
   Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_VARIANT, contents), "cannot read a variant");
   TValue value;
+  if (type == NamedVardictsType) {
+    value = ReadNamedVardicts(message);
+    Check(sd_bus_message_exit_container(message), "cannot read a variant");
+    return value;
+  }
   switch (const char type = contents[0]) {
     case SD_BUS_TYPE_BOOLEAN: value = ReadBasic<int>(message, type) != 0; break;
     case SD_BUS_TYPE_BYTE: value = std::uint64_t{ReadBasic<std::uint8_t>(message, type)}; break;
@@ -59,10 +68,59 @@ TVardict ReadVardict(sd_bus_message* message) {
   return dict;
 }
 
-void AppendBoolOptions(sd_bus_message* message, const std::vector<std::pair<const char*, bool>>& options) {
+TNamedVardicts ReadNamedVardicts(sd_bus_message* message) {
+  TNamedVardicts list;
+  Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_ARRAY, "(sa{sv})"), "not a list of dictionaries");
+  while (Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_STRUCT, "sa{sv}"), "not a list of dictionaries") > 0) {
+    const char* name = nullptr;
+    Check(sd_bus_message_read_basic(message, SD_BUS_TYPE_STRING, &name), "cannot read a name");
+    TNamedVardict entry{name, {}};
+    entry.entries = ReadVardict(message);
+    list.push_back(std::move(entry));
+    Check(sd_bus_message_exit_container(message), "not a list of dictionaries");
+  }
+  Check(sd_bus_message_exit_container(message), "not a list of dictionaries");
+  return list;
+}
+
+namespace {
+
+struct TOptionWriter {
+  sd_bus_message* message;
+  void operator()(bool value) const { Write("b", value ? 1 : 0); }
+  void operator()(std::uint32_t value) const { Write("u", value); }
+  void operator()(const std::string& value) const { Write("s", value.c_str()); }
+  void operator()(const std::vector<TNamedOptions>& list) const {
+    Check(sd_bus_message_open_container(message, SD_BUS_TYPE_VARIANT, NamedVardictsType.data()), "cannot write options");
+    AppendNamedOptions(message, list);
+    Check(sd_bus_message_close_container(message), "cannot write options");
+  }
+  template <typename T>
+  void Write(const char* type, T value) const {
+    Check(sd_bus_message_append(message, "v", type, value), "cannot write options");
+  }
+};
+
+}  // namespace
+
+void AppendOptions(sd_bus_message* message, const TOptions& options) {
   Check(sd_bus_message_open_container(message, SD_BUS_TYPE_ARRAY, "{sv}"), "cannot write options");
-  for (const auto& [key, value] : options) {
-    Check(sd_bus_message_append(message, "{sv}", key, "b", value ? 1 : 0), "cannot write options");
+  for (const TOption& option : options) {
+    Check(sd_bus_message_open_container(message, SD_BUS_TYPE_DICT_ENTRY, "sv"), "cannot write options");
+    Check(sd_bus_message_append_basic(message, SD_BUS_TYPE_STRING, option.key.c_str()), "cannot write options");
+    std::visit(TOptionWriter{message}, option.value);
+    Check(sd_bus_message_close_container(message), "cannot write options");
+  }
+  Check(sd_bus_message_close_container(message), "cannot write options");
+}
+
+void AppendNamedOptions(sd_bus_message* message, const std::vector<TNamedOptions>& list) {
+  Check(sd_bus_message_open_container(message, SD_BUS_TYPE_ARRAY, "(sa{sv})"), "cannot write options");
+  for (const TNamedOptions& entry : list) {
+    Check(sd_bus_message_open_container(message, SD_BUS_TYPE_STRUCT, "sa{sv}"), "cannot write options");
+    Check(sd_bus_message_append_basic(message, SD_BUS_TYPE_STRING, entry.name.c_str()), "cannot write options");
+    AppendOptions(message, entry.options);
+    Check(sd_bus_message_close_container(message), "cannot write options");
   }
   Check(sd_bus_message_close_container(message), "cannot write options");
 }
@@ -97,6 +155,11 @@ std::optional<std::string> AsString(const TVardict& dict, const std::string& key
   if (entry == dict.end()) return std::nullopt;
   if (const auto* s = std::get_if<std::string>(&entry->second)) return *s;
   return std::nullopt;
+}
+
+const TNamedVardicts* AsNamedVardicts(const TVardict& dict, const std::string& key) {
+  const auto entry = dict.find(key);
+  return entry == dict.end() ? nullptr : std::get_if<TNamedVardicts>(&entry->second);
 }
 
 }  // namespace dbus

@@ -111,7 +111,7 @@ void TScreenShot2::Recycle(std::vector<std::uint8_t> pixels) const {
 
 TRawImage TScreenShot2::CaptureWorkspace() const {
   dbus::TMessage call = bus_.NewMethodCall(Service, ScreenShotPath, ScreenShotInterface, "CaptureWorkspace");
-  dbus::AppendBoolOptions(call.get(), {{"include-cursor", false}, {"native-resolution", true}});
+  dbus::AppendOptions(call.get(), {{"include-cursor", false}, {"native-resolution", true}});
   TAnswer answer = Capture(std::move(call), Msg::NoAnswer);
   TRawImage image = DescribeRawImage(answer.results);
   image.pixels = std::move(answer.pixels);
@@ -121,7 +121,7 @@ TRawImage TScreenShot2::CaptureWorkspace() const {
 TWindowCapture TScreenShot2::CaptureActiveWindow(bool includeDecoration) const {
   dbus::TMessage call = bus_.NewMethodCall(Service, ScreenShotPath, ScreenShotInterface, "CaptureActiveWindow");
   // KWin 5.27 adds the shadow whatever include-shadow says; the caller crops it away.
-  dbus::AppendBoolOptions(call.get(), {{"include-decoration", includeDecoration},
+  dbus::AppendOptions(call.get(), {{"include-decoration", includeDecoration},
                                        {"include-shadow", false},
                                        {"include-cursor", false},
                                        {"native-resolution", true}});
@@ -136,7 +136,7 @@ TRawImage TScreenShot2::CaptureArea(const gfx::TRect& area) const {
   dbus::Check(sd_bus_message_append(call.get(), "iiuu", area.Left, area.Top, static_cast<std::uint32_t>(area.Width()),
                                     static_cast<std::uint32_t>(area.Height())),
               "CaptureArea");
-  dbus::AppendBoolOptions(call.get(), {{"include-cursor", false}, {"native-resolution", true}});
+  dbus::AppendOptions(call.get(), {{"include-cursor", false}, {"native-resolution", true}});
   TAnswer answer = Capture(std::move(call), Msg::NoAnswer);
   TRawImage image = DescribeRawImage(answer.results);
   image.pixels = std::move(answer.pixels);

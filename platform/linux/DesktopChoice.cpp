@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopChoice.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "platform/kwin/KWinProbe.h"
@@ -42,9 +43,9 @@ std::vector<TWaylandRoad> WaylandRoads() {
   // The desktop portal comes last: it asks the user, and cannot capture windows everywhere.
   // Without a window there is no hotkey to bind: no press and no answer about one comes.
   roads.push_back({"portal", [](const TSessionEnvironment&) {
-                     portal::BusPtr bus = portal::OpenSessionBus();
-                     if (!bus || !portal::PortalDesktop::Available(bus.get())) return TRoadDesktop{};
-                     return TRoadDesktop{std::make_unique<portal::PortalDesktop>(std::move(bus), nullptr, nullptr),
+                     std::optional<dbus::TBus> bus = dbus::TBus::Session();
+                     if (!bus || !portal::PortalDesktop::Available(*bus)) return TRoadDesktop{};
+                     return TRoadDesktop{std::make_unique<portal::PortalDesktop>(std::move(*bus), nullptr, nullptr),
                                          std::string(), {}};
                    }});
   return roads;

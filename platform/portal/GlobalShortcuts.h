@@ -3,13 +3,13 @@
 // with the window's combination as the preferred trigger. The desktop decides the final
 // key and may report it only later (after the user confirms it in its settings); every
 // answer is passed on as it comes. Nothing here blocks: the calls are sent and their
-// answers arrive through the bus's dispatch, which the caller drives (PortalBusPump).
+// answers arrive through the bus's dispatch, which the caller drives (the window's event loop).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/portal/PortalBus.h"
+#include "platform/dbus/Bus.h"
 #include "platform/portal/PortalRequest.h"
 
 namespace portal {
@@ -24,14 +24,16 @@ struct TShortcutOutcome {
 class GlobalShortcuts {
  public:
   // activated runs for each press of the bound shortcut; outcome for each answer about the
-  // binding (after Bind, and again when the desktop changes the key).
-  GlobalShortcuts(sd_bus* bus, std::function<void()> activated, std::function<void(const TShortcutOutcome&)> outcome);
+  // binding (after Bind, and again when the desktop changes the key). The bus must outlive
+  // this object. Raises dbus::EDBusError where the bus cannot subscribe to the presses.
+  GlobalShortcuts(const dbus::TBus& bus, std::function<void()> activated,
+                  std::function<void(const TShortcutOutcome&)> outcome);
   ~GlobalShortcuts();
   GlobalShortcuts(const GlobalShortcuts&) = delete;
   GlobalShortcuts& operator=(const GlobalShortcuts&) = delete;
 
   // Whether the running portal offers global shortcuts at all.
-  static bool Offered(sd_bus* bus);
+  static bool Offered(const dbus::TBus& bus);
 
   // Replaces any earlier binding: closes its session, then creates a session and binds the
   // shortcut with this preferred trigger (empty: the desktop chooses). A call that cannot
@@ -53,16 +55,17 @@ class GlobalShortcuts {
   void CloseQuietly();
   void CloseThenCreateSession();
   void CreateSession();
-  void SessionCreated(std::uint32_t response, sd_bus_message* results);
-  void ShortcutsBound(std::uint32_t response, sd_bus_message* results);
-  // Sends a call without waiting; its reply arrives through the dispatch.
-  int Send(sd_bus_message* call);
-  static int OnCallReply(sd_bus_message* reply, void* self, sd_bus_error*);
-  static int OnClosed(sd_bus_message* reply, void* self, sd_bus_error*);
-  static int OnActivated(sd_bus_message* message, void* self, sd_bus_error*);
-  static int OnShortcutsChanged(sd_bus_message* message, void* self, sd_bus_error*);
+  void SessionCreated(std::uint32_t response, const dbus::TVardict& results);
+  void ShortcutsBound(std::uint32_t response, const dbus::TVardict& results);
+  // Sends a call of the portal's (made with request_'s token) without waiting; its reply
+  // arrives through the dispatch. A call that cannot be sent is a refusal.
+  void Send(const char* member, PortalRequest::Handler onResponse,
+            const std::function<void(sd_bus_message*)>& appendArguments);
+  void OnCallReply(sd_bus_message* reply);
+  void OnActivated(sd_bus_message* message);
+  void OnShortcutsChanged(sd_bus_message* message);
 
-  sd_bus* bus_;
+  const dbus::TBus& bus_;
   std::function<void()> activated_;
   std::function<void(const TShortcutOutcome&)> outcome_;
   std::string preferredTrigger_;
@@ -71,10 +74,10 @@ class GlobalShortcuts {
   bool inFlight_ = false;       // a call is under way; its answer comes through the dispatch
   bool restart_ = false;        // a newer wish came while it was
   std::unique_ptr<PortalRequest> request_;
-  SlotPtr replySlot_;
-  SlotPtr closeSlot_;
-  SlotPtr activatedSlot_;
-  SlotPtr changedSlot_;
+  dbus::TSlot replySlot_;
+  dbus::TSlot closeSlot_;
+  dbus::TSlot activatedSlot_;
+  dbus::TSlot changedSlot_;
 };
 
 }  // namespace portal

@@ -8,7 +8,7 @@
 
 #include "app/ports/Desktop.h"
 #include "gfx/Bitmap.h"
-#include "platform/portal/PortalBus.h"
+#include "platform/dbus/Bus.h"
 
 namespace portal {
 
@@ -17,7 +17,8 @@ class PortalCapture {
   // The first screenshot may wait for the user to allow it in the desktop's dialog.
   static constexpr std::chrono::milliseconds DefaultTimeout{60'000};
 
-  explicit PortalCapture(sd_bus* bus, std::chrono::milliseconds timeout = DefaultTimeout)
+  // The bus must outlive this object.
+  explicit PortalCapture(const dbus::TBus& bus, std::chrono::milliseconds timeout = DefaultTimeout)
       : bus_(bus), timeout_(timeout) {}
 
   // The picture of the surface. The portal's picture file is read and then removed: the
@@ -26,7 +27,7 @@ class PortalCapture {
   std::unique_ptr<gfx::TBitmap> Capture(app::TSurface surface);
 
  private:
-  sd_bus* bus_;
+  const dbus::TBus& bus_;
   std::chrono::milliseconds timeout_;
 };
 

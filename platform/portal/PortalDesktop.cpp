@@ -1,27 +1,33 @@
 #include "platform/portal/PortalDesktop.h"
 
+#include <cstdio>
+
 #include "platform/portal/PortalTexts.h"
 #include "platform/portal/ShortcutTrigger.h"
 
 namespace portal {
 
-PortalDesktop::PortalDesktop(BusPtr bus, std::function<void(int)> postHotKey, HotkeyShown shown,
+PortalDesktop::PortalDesktop(dbus::TBus bus, std::function<void(int)> postHotKey, HotkeyShown shown,
                              std::function<void()> busUsed, std::function<void()> beep)
     : bus_(std::move(bus)),
       postHotKey_(std::move(postHotKey)),
       shown_(std::move(shown)),
       busUsed_(std::move(busUsed)),
       beep_(std::move(beep)),
-      capture_(bus_.get()) {
-  if (GlobalShortcuts::Offered(bus_.get()))
+      capture_(bus_) {
+  if (!GlobalShortcuts::Offered(bus_)) return;
+  try {
     shortcuts_ = std::make_unique<GlobalShortcuts>(
-        bus_.get(), [this] { if (postHotKey_) postHotKey_(hotkeyId_); },
+        bus_, [this] { if (postHotKey_) postHotKey_(hotkeyId_); },
         [this](const TShortcutOutcome& outcome) { Shown(outcome); });
+  } catch (const dbus::EDBusError& error) {
+    std::fprintf(stderr, "portal: %s\n", error.what());  // no presses would come: offered as none
+  }
 }
 
 PortalDesktop::~PortalDesktop() = default;
 
-bool PortalDesktop::Available(sd_bus* bus) {
+bool PortalDesktop::Available(const dbus::TBus& bus) {
   return PortalInterfaceVersion(bus, "org.freedesktop.portal.Screenshot") > 0;
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/ports/Desktop.h"
 #include "platform/portal/GlobalShortcuts.h"
-#include "platform/portal/PortalBus.h"
+#include "platform/dbus/Bus.h"
 #include "platform/portal/PortalCapture.h"
 
 namespace portal {
@@ -26,14 +26,14 @@ class PortalDesktop : public app::IDesktop {
   // bus: the session bus with the portal on it (owned). postHotKey queues a press of the
   // bound shortcut; busUsed runs after each direct use of the bus, so that whoever
   // dispatches it looks again (answers may wait in its queue). beep sounds the bell.
-  PortalDesktop(BusPtr bus, std::function<void(int id)> postHotKey, HotkeyShown shown,
+  PortalDesktop(dbus::TBus bus, std::function<void(int id)> postHotKey, HotkeyShown shown,
                 std::function<void()> busUsed = {}, std::function<void()> beep = {});
   ~PortalDesktop() override;
 
   // Whether the session bus has a portal with a Screenshot interface on it.
-  static bool Available(sd_bus* bus);
+  static bool Available(const dbus::TBus& bus);
 
-  sd_bus* Bus() const { return bus_.get(); }
+  const dbus::TBus& Bus() const { return bus_; }
   // Whether the running portal offers global shortcuts (else the hotkey is refused).
   bool OffersShortcuts() const { return shortcuts_ != nullptr; }
 
@@ -50,7 +50,7 @@ class PortalDesktop : public app::IDesktop {
  private:
   void Shown(const TShortcutOutcome& outcome);
 
-  BusPtr bus_;
+  dbus::TBus bus_;
   std::function<void(int)> postHotKey_;
   HotkeyShown shown_;
   std::function<void()> busUsed_;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/portal/PortalBus.h"
+#include "platform/dbus/Bus.h"
 
 namespace portal {
 
@@ -15,13 +15,14 @@ enum : std::uint32_t { TargetScreen = 1, TargetWindow = 2, TargetArea = 4, Targe
 
 // The targets the running portal lets a call choose; 0 where it offers no choice (before
 // version 3 of the interface), which means the whole screen.
-std::uint32_t AvailableScreenshotTargets(sd_bus* bus);
+std::uint32_t AvailableScreenshotTargets(const dbus::TBus& bus);
 
 // Asks for a screenshot and waits for the answer, dispatching the bus meanwhile (other
 // subscriptions on it keep being served). target: none for the portal's default (the
 // whole screen). Returns the URI of the picture. Raises app::EScreenReadError with the
 // user's text when there is no portal, it refuses, or no answer comes within timeout.
-std::string TakeScreenshot(sd_bus* bus, std::optional<std::uint32_t> target, std::chrono::milliseconds timeout);
+std::string TakeScreenshot(const dbus::TBus& bus, std::optional<std::uint32_t> target,
+                           std::chrono::milliseconds timeout);
 
 // The local path a file: URI names, percent escapes decoded; none for any other URI.
 std::optional<std::string> PathOfFileUri(const std::string& uri);

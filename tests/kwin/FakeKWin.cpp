@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 namespace kwintest {
@@ -36,17 +35,9 @@ void Entry(sd_bus_message* reply, const char* key, const char* type, T value) {
 }  // namespace
 
 FakeKWin::FakeKWin(FakeKWinScript script) : script_(std::move(script)) {
-  address_ = "unix:path=" + dir_.File("bus");
-  daemon_ = std::make_unique<xtest::Process>(
-      std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address_});
-  if (!xtest::WaitFor([&] { return std::filesystem::exists(dir_.File("bus")); }, std::chrono::seconds(20)))
-    throw std::runtime_error("the fake KWin's bus did not start");
-  if (sd_bus_new(&bus_) < 0) throw std::runtime_error("sd_bus_new");
-  sd_bus_set_address(bus_, address_.c_str());
-  sd_bus_set_bus_client(bus_, 1);
-  if (sd_bus_start(bus_) < 0 || sd_bus_request_name(bus_, "org.kde.KWin", 0) < 0 ||
-      sd_bus_add_object(bus_, nullptr, "/org/kde/KWin/ScreenShot2", OnMessage, this) < 0 ||
-      sd_bus_add_object(bus_, nullptr, "/KWin", OnMessage, this) < 0) {
+  if (sd_bus_request_name(bus_.Get(), "org.kde.KWin", 0) < 0 ||
+      sd_bus_add_object(bus_.Get(), nullptr, "/org/kde/KWin/ScreenShot2", OnMessage, this) < 0 ||
+      sd_bus_add_object(bus_.Get(), nullptr, "/KWin", OnMessage, this) < 0) {
     throw std::runtime_error("the fake KWin cannot serve on its bus");
   }
   thread_ = std::thread([this] { Serve(); });
@@ -57,20 +48,17 @@ FakeKWin::~FakeKWin() {
   thread_.join();
   for (sd_bus_message* message : unanswered_) sd_bus_message_unref(message);
   for (int fd : heldPipes_) ::close(fd);
-  sd_bus_flush_close_unref(bus_);
 }
 
 void FakeKWin::Serve() {
-  while (!stop_) {
-    const int r = sd_bus_process(bus_, nullptr);
-    if (r < 0) return;
-    if (r == 0) sd_bus_wait(bus_, 50'000);
-  }
+  while (!stop_) bus_.Wait(dbus::TClock::now() + std::chrono::milliseconds(50));
 }
 
 dbus::TBus FakeKWin::Connect() const {
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-  return dbus::TBus::Session();
+  daemon_.BecomeSessionBus();
+  std::optional<dbus::TBus> bus = dbus::TBus::Session();
+  if (!bus) throw std::runtime_error("cannot connect to the session's bus");
+  return std::move(*bus);
 }
 
 std::vector<gfx::TRect> FakeKWin::AreasAsked() const {

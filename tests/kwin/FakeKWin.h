@@ -13,7 +13,7 @@
 
 #include "gfx/Types.h"
 #include "platform/dbus/Bus.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TempDir.h"
 
 namespace kwintest {
@@ -58,9 +58,8 @@ class FakeKWin {
 
   FakeKWinScript script_;
   testsupport::TempDir dir_;
-  std::string address_;
-  std::unique_ptr<xtest::Process> daemon_;
-  sd_bus* bus_ = nullptr;
+  testsupport::PrivateBus daemon_{dir_.Path()};
+  dbus::TBus bus_ = daemon_.Connect();  // the service's own, served by thread_
   std::vector<sd_bus_message*> unanswered_;
   std::vector<int> heldPipes_;
   mutable std::mutex mutex_;

@@ -79,17 +79,8 @@ KWinSession::KWinSession(const KWinSessionOptions& options) {
 
   // A session bus that lets this process in too when it runs as root (a session bus
   // admits only its own user otherwise).
-  std::ofstream(dir_.File("bus.conf"))
-      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>\n"
-         "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-  GiveToUser(dir_.File("bus.conf"));
-  bus_ = std::make_unique<xtest::Process>(AsUser({"dbus-daemon", "--config-file=" + dir_.File("bus.conf"), "--nofork",
-                                                  "--address=unix:path=" + runtime + "/bus"}),
-                                          env_);
-  if (!xtest::WaitFor([&] { return fs::exists(runtime + "/bus"); }, 30s)) throw std::runtime_error("no session bus");
+  bus_ = std::make_unique<testsupport::PrivateBus>(
+      runtime, testsupport::PrivateBusOptions{.prefix = AsUser({}), .env = env_, .admitEveryUser = true});
 
   if (options.beforeKWin) options.beforeKWin(*this);
 
@@ -144,8 +135,10 @@ std::string KWinSession::WaylandDisplay() const {
 }
 
 dbus::TBus KWinSession::Connect() const {
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", BusAddress().c_str(), 1);
-  return dbus::TBus::Session();
+  bus_->BecomeSessionBus();
+  std::optional<dbus::TBus> bus = dbus::TBus::Session();
+  if (!bus) throw std::runtime_error("cannot connect to the session's bus");
+  return std::move(*bus);
 }
 
 }  // namespace kwintest

@@ -10,6 +10,7 @@
 
 #include "platform/dbus/Bus.h"
 #include "tests/platform/XServer.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TempDir.h"
 
 namespace kwintest {
@@ -48,7 +49,7 @@ class KWinSession {
 
   // A connection of this process to the session's bus.
   dbus::TBus Connect() const;
-  std::string BusAddress() const { return "unix:path=" + dir_.File("runtime") + "/bus"; }
+  std::string BusAddress() const { return bus_->Address(); }
   // The session's Wayland display (WAYLAND_DISPLAY).
   std::string WaylandDisplay() const;
 
@@ -57,7 +58,7 @@ class KWinSession {
 
   testsupport::TempDir dir_;
   std::vector<std::string> env_;
-  std::unique_ptr<xtest::Process> bus_;
+  std::unique_ptr<testsupport::PrivateBus> bus_;
   std::unique_ptr<xtest::Process> kwin_;
   std::unique_ptr<xtest::Process> window_;
 };

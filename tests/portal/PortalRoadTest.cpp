@@ -3,6 +3,8 @@
 // desktop sees them.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/ports/ScreenReadError.h"
 #include "output/SaveBitmap.h"
 #include "platform/portal/GlobalShortcuts.h"
@@ -24,14 +26,13 @@ class PortalRoad : public ::testing::Test {
     auto picture = testsupport::NewPatternBitmap(64, 48, gfx::pf24bit, 3);
     output::SaveBitmap(*picture, picturePath_);
     session_ = std::make_unique<PortalSession>(picturePath_, options);
-    bus_ = session_->Connect();
-    ASSERT_NE(bus_, nullptr);
+    bus_.emplace(session_->Connect());
   }
 
   // The text of the screen read error the capture raises, or "" when it raises none.
   std::string CaptureError(app::TSurface surface) {
     try {
-      portal::PortalCapture(bus_.get(), std::chrono::seconds(20)).Capture(surface);
+      portal::PortalCapture(*bus_, std::chrono::seconds(20)).Capture(surface);
     } catch (const app::EScreenReadError& e) {
       return e.what();
     }
@@ -41,12 +42,12 @@ class PortalRoad : public ::testing::Test {
   testsupport::TempDir dir_;
   std::string picturePath_ = dir_.File("desktop.png");
   std::unique_ptr<PortalSession> session_;
-  portal::BusPtr bus_;
+  std::optional<dbus::TBus> bus_;
 };
 
 TEST_F(PortalRoad, TheWholeDesktopIsThePortalsPictureAndItsFileIsRemoved) {
   Start();
-  const auto bitmap = portal::PortalCapture(bus_.get(), std::chrono::seconds(20)).Capture(app::TSurface::Desktop);
+  const auto bitmap = portal::PortalCapture(*bus_, std::chrono::seconds(20)).Capture(app::TSurface::Desktop);
   const testsupport::RGBImage expected = testsupport::DecodePNG(testsupport::ReadFile(picturePath_));
   const testsupport::RGBImage actual = testsupport::ToRGB(*bitmap);
   EXPECT_EQ(actual.width, 64);
@@ -91,11 +92,11 @@ class PortalShortcuts : public PortalRoad {
   void Bind(const std::string& trigger) {
     outcomes_.clear();
     shortcuts_->Bind(trigger);
-    ASSERT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return !outcomes_.empty(); })) << "no answer";
+    ASSERT_TRUE(portaltest::PumpUntil(*bus_, [&] { return !outcomes_.empty(); })) << "no answer";
   }
   void MakeShortcuts() {
     shortcuts_ = std::make_unique<portal::GlobalShortcuts>(
-        bus_.get(), [&] { ++presses_; }, [&](const portal::TShortcutOutcome& o) { outcomes_.push_back(o); });
+        *bus_, [&] { ++presses_; }, [&](const portal::TShortcutOutcome& o) { outcomes_.push_back(o); });
   }
 
   std::unique_ptr<portal::GlobalShortcuts> shortcuts_;
@@ -105,7 +106,7 @@ class PortalShortcuts : public PortalRoad {
 
 TEST_F(PortalShortcuts, BoundWithTheWindowsTriggerThenPressedThenRekeyedByTheDesktop) {
   Start();
-  ASSERT_TRUE(portal::GlobalShortcuts::Offered(bus_.get()));
+  ASSERT_TRUE(portal::GlobalShortcuts::Offered(*bus_));
   MakeShortcuts();
   Bind("CTRL+SHIFT+w");
   ASSERT_TRUE(outcomes_.back().bound);
@@ -113,12 +114,12 @@ TEST_F(PortalShortcuts, BoundWithTheWindowsTriggerThenPressedThenRekeyedByTheDes
   EXPECT_EQ(session_->BackendStatus().preferredTrigger, "CTRL+SHIFT+w");
 
   session_->Press();
-  EXPECT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return presses_ == 1; }));
+  EXPECT_TRUE(portaltest::PumpUntil(*bus_, [&] { return presses_ == 1; }));
 
   // The key the desktop settles on later (the user changed it in its settings).
   outcomes_.clear();
   session_->ChangeTrigger("Ctrl+Alt+P");
-  ASSERT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return !outcomes_.empty(); }));
+  ASSERT_TRUE(portaltest::PumpUntil(*bus_, [&] { return !outcomes_.empty(); }));
   EXPECT_TRUE(outcomes_.back().bound);
   EXPECT_EQ(outcomes_.back().trigger, "Ctrl+Alt+P");
 
@@ -126,12 +127,12 @@ TEST_F(PortalShortcuts, BoundWithTheWindowsTriggerThenPressedThenRekeyedByTheDes
   Bind("ALT+Print");
   EXPECT_EQ(session_->BackendStatus().bindings, 2u);
   session_->Press();
-  EXPECT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return presses_ == 2; }));
+  EXPECT_TRUE(portaltest::PumpUntil(*bus_, [&] { return presses_ == 2; }));
 
   // Unbound: a press of the old session is not ours any more.
   shortcuts_->Unbind();
   session_->Press();
-  portaltest::PumpUntil(bus_.get(), [] { return false; }, 500);
+  portaltest::PumpUntil(*bus_, [] { return false; }, 500);
   EXPECT_EQ(presses_, 2);
 }
 

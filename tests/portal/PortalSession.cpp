@@ -1,5 +1,7 @@
 #include "tests/portal/PortalSession.h"
 
+#include "platform/portal/PortalObject.h"
+
 #include <sys/stat.h>
 
 #include <cstdarg>
@@ -27,27 +29,10 @@ bool NameOwned(sd_bus* bus, const char* name) {
   return owned != 0;
 }
 
-portal::BusPtr OpenAddress(const std::string& address) {
-  sd_bus* bus = nullptr;
-  if (sd_bus_new(&bus) < 0) return nullptr;
-  portal::BusPtr owned(bus);
-  sd_bus_set_address(bus, address.c_str());
-  sd_bus_set_bus_client(bus, 1);
-  if (sd_bus_start(bus) < 0) return nullptr;
-  return owned;
-}
-
 }  // namespace
 
-bool PumpUntil(sd_bus* bus, const std::function<bool()>& condition, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    const int r = sd_bus_process(bus, nullptr);
-    if (r < 0) return false;
-    if (r == 0) sd_bus_wait(bus, 50'000);
-  }
-  return true;
+bool PumpUntil(const dbus::TBus& bus, const std::function<bool()>& condition, int timeoutMs) {
+  return bus.WaitUntil(condition, dbus::TClock::now() + std::chrono::milliseconds(timeoutMs));
 }
 
 std::vector<std::string> FilesIn(const std::string& dir) {
@@ -80,16 +65,16 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
     env.insert(env.end(), {"XDG_DESKTOP_PORTAL_DIR=" + portals, std::string("XDG_CURRENT_DESKTOP=") + DesktopName});
   }
   if (options.busAddress.empty()) {
-    bus_ = std::make_unique<xtest::Process>(
-        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address_}, env,
-        dir_.File("bus.log"));
+    bus_ = std::make_unique<testsupport::PrivateBus>(dir_.Path(),
+                                                     testsupport::PrivateBusOptions{.env = env, .log = dir_.File("bus.log")});
   }
-  if (!xtest::WaitFor([&] { return (control_ = OpenAddress(address_)) != nullptr; }, std::chrono::seconds(20)))
+  if (!xtest::WaitFor([&] { return (control_ = testsupport::ConnectTo(address_)).has_value(); },
+                      std::chrono::seconds(20)))
     throw std::runtime_error("the session bus did not start");
   if (!options.busAddress.empty()) {
     permissionStore_ = std::make_unique<xtest::Process>(std::vector<std::string>{PERMISSION_STORE, "--replace"}, env,
                                                         dir_.File("permission-store.log"));
-    if (!xtest::WaitFor([&] { return NameOwned(control_.get(), "org.freedesktop.impl.portal.PermissionStore"); },
+    if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), "org.freedesktop.impl.portal.PermissionStore"); },
                         std::chrono::seconds(20)))
       throw std::runtime_error("the permission store did not start");
   }
@@ -97,7 +82,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   if (options.plasmaBackend) {
     backend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PLASMA_PORTAL_BACKEND}, env,
                                                 dir_.File("backend.log"));
-    if (!xtest::WaitFor([&] { return NameOwned(control_.get(), "org.freedesktop.impl.portal.desktop.kde"); },
+    if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), "org.freedesktop.impl.portal.desktop.kde"); },
                         std::chrono::seconds(30)))
       throw std::runtime_error("Plasma's portal backend did not start");
     StartFrontend(env);
@@ -110,22 +95,17 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   if (options.refuseBindings) backend.push_back("--refuse-bindings");
   if (options.refuseScreenshots) backend.push_back("--refuse-screenshots");
   backend_ = std::make_unique<xtest::Process>(backend, env, dir_.File("backend.log"));
-  if (!xtest::WaitFor([&] { return NameOwned(control_.get(), controlName_.c_str()); }, std::chrono::seconds(20)))
+  if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), controlName_.c_str()); }, std::chrono::seconds(20)))
     throw std::runtime_error("the fake portal backend did not start");
   if (!options.frontend || options.screenshotV3) return;
 
   // The screenshot permission for programs outside a sandbox (empty app id), as the
   // desktop stores it once the user has allowed it.
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  const int r = sd_bus_call_method(control_.get(), "org.freedesktop.impl.portal.PermissionStore",
-                                   "/org/freedesktop/impl/portal/PermissionStore",
-                                   "org.freedesktop.impl.portal.PermissionStore", "SetPermission", &error, nullptr,
-                                   "sbssas", "screenshot", 1, "screenshot", "", 1, "yes");
-  if (r < 0) {
-    const std::string message = portal::DescribeError(error, r);
-    sd_bus_error_free(&error);
-    throw std::runtime_error("cannot store the screenshot permission: " + message);
-  }
+  dbus::TMessage store = control_->NewMethodCall("org.freedesktop.impl.portal.PermissionStore",
+                                                 "/org/freedesktop/impl/portal/PermissionStore",
+                                                 "org.freedesktop.impl.portal.PermissionStore", "SetPermission");
+  dbus::Check(sd_bus_message_append(store.get(), "sbssas", "screenshot", 1, "screenshot", "", 1, "yes"), "SetPermission");
+  control_->Call(store.get(), std::chrono::seconds(25));
 
   StartFrontend(env);
 }
@@ -133,7 +113,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
 void PortalSession::StartFrontend(const std::vector<std::string>& env) {
   frontend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PORTAL_FRONTEND, "--replace"}, env,
                                                dir_.File("frontend.log"));
-  if (!xtest::WaitFor([&] { return NameOwned(control_.get(), portal::PortalService); }, std::chrono::seconds(30)))
+  if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), portal::PortalService); }, std::chrono::seconds(30)))
     throw std::runtime_error("the portal frontend did not start");
 }
 
@@ -147,25 +127,22 @@ PortalSession::~PortalSession() {
 
 std::string PortalSession::ShotsDir() const { return dir_.File("ピクチャ"); }
 
-portal::BusPtr PortalSession::Connect() const {
+dbus::TBus PortalSession::Connect() const {
   setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-  return portal::OpenSessionBus();
+  std::optional<dbus::TBus> bus = dbus::TBus::Session();
+  if (!bus) throw std::runtime_error("cannot connect to the session's bus");
+  return std::move(*bus);
 }
 
 void PortalSession::Call(const char* method, const char* types, ...) const {
-  sd_bus_message* raw = nullptr;
-  sd_bus_message_new_method_call(control_.get(), &raw, controlName_.c_str(), "/org/vantora/test", "org.vantora.test.Backend",
-                                 method);
-  portal::MessagePtr call(raw);
+  dbus::TMessage call = control_->NewMethodCall(controlName_.c_str(), "/org/vantora/test", "org.vantora.test.Backend",
+                                                method);
   va_list args;
   va_start(args, types);
-  sd_bus_message_appendv(call.get(), types, args);
+  const int r = sd_bus_message_appendv(call.get(), types, args);
   va_end(args);
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  const int r = sd_bus_call(control_.get(), call.get(), 10'000'000, &error, nullptr);
-  const std::string message = r < 0 ? portal::DescribeError(error, r) : "";
-  sd_bus_error_free(&error);
-  if (r < 0) throw std::runtime_error(std::string("fake backend: ") + method + ": " + message);
+  dbus::Check(r, method);
+  control_->Call(call.get(), std::chrono::seconds(10));
 }
 
 void PortalSession::Press() const { Call("Activate", ""); }
@@ -173,17 +150,14 @@ void PortalSession::Press() const { Call("Activate", ""); }
 void PortalSession::ChangeTrigger(const std::string& trigger) const { Call("ChangeTrigger", "s", trigger.c_str()); }
 
 PortalSession::Status PortalSession::BackendStatus() const {
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  sd_bus_message* reply = nullptr;
-  const int r = sd_bus_call_method(control_.get(), controlName_.c_str(), "/org/vantora/test", "org.vantora.test.Backend",
-                                   "Status", &error, &reply, "");
-  sd_bus_error_free(&error);
-  portal::MessagePtr owned(reply);
+  dbus::TMessage call =
+      control_->NewMethodCall(controlName_.c_str(), "/org/vantora/test", "org.vantora.test.Backend", "Status");
+  const dbus::TMessage reply = control_->Call(call.get(), std::chrono::seconds(25));
   Status status;
   const char* trigger = nullptr;
-  if (r < 0 || sd_bus_message_read(reply, "usuuu", &status.bindings, &trigger, &status.shots, &status.dialogs,
-                                      &status.lastTarget) < 0)
-    throw std::runtime_error("fake backend: no status");
+  dbus::Check(sd_bus_message_read(reply.get(), "usuuu", &status.bindings, &trigger, &status.shots, &status.dialogs,
+                                  &status.lastTarget),
+              "Status");
   status.preferredTrigger = trigger ? trigger : "";
   return status;
 }

@@ -3,12 +3,15 @@
 // Screenshot are served by our fake backend (fake-portal-backend), chosen explicitly
 // through the portal folder and the current desktop's name. The test process talks to
 // it like any program on the desktop.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/portal/PortalBus.h"
+#include "platform/dbus/Bus.h"
 #include "tests/platform/XServer.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TempDir.h"
 
 namespace portaltest {
@@ -37,7 +40,7 @@ class PortalSession {
   ~PortalSession();
 
   // Sets DBUS_SESSION_BUS_ADDRESS for this process and opens a connection of its own.
-  portal::BusPtr Connect() const;
+  dbus::TBus Connect() const;
   // Presses the bound shortcut (the backend's Activated), and changes its key as the
   // desktop's settings would (ShortcutsChanged).
   void Press() const;
@@ -59,16 +62,16 @@ class PortalSession {
 
   testsupport::TempDir dir_;
   std::string address_;
-  std::unique_ptr<xtest::Process> bus_;
+  std::unique_ptr<testsupport::PrivateBus> bus_;  // none where the session joins a bus
   std::unique_ptr<xtest::Process> permissionStore_;
   std::unique_ptr<xtest::Process> backend_;
   std::unique_ptr<xtest::Process> frontend_;
-  portal::BusPtr control_;
+  std::optional<dbus::TBus> control_;
   std::string controlName_;  // the bus name the fake's control object is on
 };
 
 // Dispatches the connection until the condition holds or the timeout passes.
-bool PumpUntil(sd_bus* bus, const std::function<bool()>& condition, int timeoutMs = 20'000);
+bool PumpUntil(const dbus::TBus& bus, const std::function<bool()>& condition, int timeoutMs = 20'000);
 
 // The files in a folder (names only).
 std::vector<std::string> FilesIn(const std::string& dir);

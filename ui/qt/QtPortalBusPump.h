@@ -4,7 +4,7 @@
 // arrive without the window ever waiting on the bus.
 #include <QObject>
 
-#include "platform/portal/PortalBus.h"
+#include "platform/dbus/Bus.h"
 
 class QSocketNotifier;
 class QTimer;
@@ -13,7 +13,8 @@ namespace ui {
 
 class QtPortalBusPump : public QObject {
  public:
-  explicit QtPortalBusPump(sd_bus* bus, QObject* parent = nullptr);
+  // The bus must outlive the pump.
+  explicit QtPortalBusPump(const dbus::TBus& bus, QObject* parent = nullptr);
 
   // Dispatches soon from the event loop: after a call that used the bus directly, messages
   // may wait in its queue with nothing left to read on the socket.
@@ -23,7 +24,7 @@ class QtPortalBusPump : public QObject {
   void Dispatch();
   void Rearm();
 
-  sd_bus* bus_;
+  const dbus::TBus& bus_;
   QSocketNotifier* readable_;
   QSocketNotifier* writable_;
   QTimer* timer_;

@@ -1,23 +1,23 @@
 #include "ui/qt/QtPortalDesktop.h"
 
 #include <QApplication>
+#include <optional>
 
 #include "ui/qt/MainWindow.h"
 
 namespace ui {
 
 std::unique_ptr<QtPortalDesktop> QtPortalDesktop::Probe(MainWindow& window) {
-  portal::BusPtr bus = portal::OpenSessionBus();
-  if (!bus || !portal::PortalDesktop::Available(bus.get())) return nullptr;
+  std::optional<dbus::TBus> bus = dbus::TBus::Session();
+  if (!bus || !portal::PortalDesktop::Available(*bus)) return nullptr;
 
   std::unique_ptr<QtPortalDesktop> result(new QtPortalDesktop());
   QtPortalDesktop* self = result.get();
-  sd_bus* rawBus = bus.get();
   result->desktop_ = std::make_unique<portal::PortalDesktop>(
-      std::move(bus), [&window](int id) { window.PostHotKey(id); },
+      std::move(*bus), [&window](int id) { window.PostHotKey(id); },
       [&window](bool refused, const std::string& tooltip) { window.ShowHotkeyState(refused, tooltip); },
       [self] { if (self->pump_) self->pump_->Schedule(); }, [] { QApplication::beep(); });
-  result->pump_ = std::make_unique<QtPortalBusPump>(rawBus);
+  result->pump_ = std::make_unique<QtPortalBusPump>(result->desktop_->Bus());
   return result;
 }
 
