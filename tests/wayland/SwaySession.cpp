@@ -144,9 +144,9 @@ void SwaySession::OpenWindow(const std::vector<std::string>& arguments) {
   }
 }
 
-linuxdesktop::TSessionEnvironment SwaySession::Environment() const {
+road::TSessionEnvironment SwaySession::Environment() const {
   setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-  linuxdesktop::TSessionEnvironment environment;
+  road::TSessionEnvironment environment;
   environment.waylandDisplay = display_.c_str();
   environment.sessionType = "wayland";
   environment.swaySocket = socket_.c_str();
