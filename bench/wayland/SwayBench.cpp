@@ -45,7 +45,7 @@ struct Session {
       linuxdesktop::TRoadDesktop probe = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
       if (!probe.desktop) return false;
       const app::TSurfaceCapture capture = probe.desktop->CaptureSurface(probe.desktop->GetDesktopWindow(), app::TSurface::Desktop);
-      const std::uint8_t* p = capture.bitmap->ScanLine(540) + 4 * 960;
+      const std::uint8_t* p = capture.bitmap->ScanLine(540) + 3 * 960;  // the middle pixel of the 24-bit picture
       return !(p[0] == 0 && p[1] == 0 && p[2] == 0) && !(p[0] == 0x99 && p[1] == 0x66 && p[2] == 0x33);
     });
   }
