@@ -17,31 +17,41 @@ namespace {
 
 using wayland::TWindowInfo;
 
-// An output with a workspace holding a tiled window and a focused floating one; the
-// workspace itself carries "focused": false, the root has an id of 1.
+// An output with a workspace holding a stacked container of two windows and a focused
+// floating one; the workspace itself carries "focused": false, the root has an id of 1.
+// As sway reports them, each rect leaves out the title bars drawn above it (18 pixels
+// each), deco_rect is relative to the parent, window_rect to rect.
 const char* const Tree = R"({"id":1,"type":"root","rect":{"x":0,"y":0,"width":1664,"height":768},"nodes":[
   {"id":3,"type":"output","name":"HEADLESS-1","rect":{"x":0,"y":0,"width":1024,"height":768},"nodes":[
     {"id":4,"type":"workspace","name":"1","focused":false,"rect":{"x":0,"y":0,"width":1024,"height":768},
-     "nodes":[{"id":5,"type":"con","name":"tiled","focused":false,
-               "rect":{"x":0,"y":0,"width":1024,"height":768},
-               "window_rect":{"x":2,"y":20,"width":1020,"height":746},"deco_rect":{"x":0,"y":0,"width":1024,"height":18}}],
+     "nodes":[{"id":8,"type":"con","layout":"stacked","focused":false,"name":null,
+               "rect":{"x":0,"y":0,"width":1024,"height":768},"deco_rect":{"x":0,"y":0,"width":0,"height":0},
+               "nodes":[{"id":5,"type":"con","name":"tiled","focused":false,
+                         "rect":{"x":0,"y":36,"width":1024,"height":732},
+                         "window_rect":{"x":2,"y":0,"width":1020,"height":730},"deco_rect":{"x":0,"y":0,"width":1024,"height":18}},
+                        {"id":6,"type":"con","name":"below","focused":false,
+                         "rect":{"x":0,"y":36,"width":1024,"height":732},
+                         "window_rect":{"x":2,"y":0,"width":1020,"height":730},"deco_rect":{"x":0,"y":18,"width":1024,"height":18}}]}],
      "floating_nodes":[{"id":7,"type":"floating_con","name":"テスト窓","focused":true,
-               "rect":{"x":100,"y":50,"width":324,"height":262},
-               "window_rect":{"x":2,"y":20,"width":320,"height":240},"deco_rect":{"x":0,"y":0,"width":324,"height":18}}]}]}]})";
+               "rect":{"x":100,"y":68,"width":324,"height":242},
+               "window_rect":{"x":2,"y":0,"width":320,"height":240},"deco_rect":{"x":100,"y":50,"width":324,"height":18}}]}]}]})";
 
 TEST(SwayTree, FocusedOrByIdFrameAndClientAndTitle) {
   const std::optional<TWindowInfo> focused = wayland::WindowInSwayTree(Tree, std::nullopt);
   ASSERT_TRUE(focused);
   EXPECT_EQ(focused->token, 7u);
-  EXPECT_EQ(focused->frame, (gfx::TRect{100, 50, 424, 312}));
-  EXPECT_EQ(focused->client, (gfx::TRect{102, 70, 422, 310})) << "window_rect is relative to rect";
+  EXPECT_EQ(focused->frame, (gfx::TRect{100, 50, 424, 310})) << "its title bar above rect";
+  EXPECT_EQ(focused->client, (gfx::TRect{102, 68, 422, 308})) << "window_rect is relative to rect";
   EXPECT_EQ(focused->title, "テスト窓");
 
   const std::optional<TWindowInfo> tiled = wayland::WindowInSwayTree(Tree, 5);
   ASSERT_TRUE(tiled);
   EXPECT_EQ(tiled->title, "tiled");
+  EXPECT_EQ(tiled->frame, (gfx::TRect{0, 0, 1024, 768})) << "both stacked title bars above each";
+  EXPECT_EQ(tiled->client, (gfx::TRect{2, 36, 1022, 766}));
   EXPECT_FALSE(wayland::WindowInSwayTree(Tree, 9)) << "a window that is gone";
   EXPECT_FALSE(wayland::WindowInSwayTree(Tree, 4)) << "a workspace is no window";
+  EXPECT_EQ(wayland::WindowInSwayTree(Tree, 8)->frame, (gfx::TRect{0, 0, 1024, 768})) << "a container without title bar";
   EXPECT_FALSE(wayland::WindowInSwayTree(Tree, 1)) << "nor is the root";
   // An empty workspace has the focus: no window.
   EXPECT_FALSE(wayland::WindowInSwayTree(R"({"id":1,"type":"root","nodes":[{"id":4,"type":"workspace","focused":true}]})",
