@@ -104,6 +104,8 @@ make_root() {
   mkdir -p "$root/vantora/scripts"
   cp "$checkout/scripts/install-deps.sh" "$root/vantora/scripts/"
   inside bash /vantora/scripts/install-deps.sh linux
+  # The downloaded packages are not needed once installed (a fifth of the root's disk).
+  inside apt-get clean
   echo "debian13: packages in place in $((SECONDS - started)) s; the root takes $(du -sh "$root" | cut -f1)"
 }
 
