@@ -47,7 +47,9 @@ class KWinShot : public ::testing::Test {
     if (!session_) GTEST_SKIP() << unavailable_;
     session_->OpenWindow();
   }
-  void TearDown() override { session_->CloseWindow(); }
+  void TearDown() override {
+    if (session_) session_->CloseWindow();
+  }
 
   // A fresh folder of the session's user.
   std::string NewFolder(const std::string& name) const {
