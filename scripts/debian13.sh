@@ -142,9 +142,9 @@ start_making() {
   rm -f "$dir/make.status"
   (
     status=0
-    make_root >"$dir/make.log" 2>&1 || status=$?
+    make_root || status=$?
     echo $status >"$dir/make.status"
-  ) &
+  ) </dev/null >"$dir/make.log" 2>&1 &
   echo $! >"$dir/make.pid"
   echo "debian13: making the Debian 13 root in the background (log: $dir/make.log)"
 }
