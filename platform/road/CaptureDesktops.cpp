@@ -19,7 +19,7 @@ app::IDesktop* TCaptureDesktops::PortalDesktop() {
     // Without a window there is no hotkey to bind: no press and no answer about one comes.
     std::optional<dbus::TBus> bus = dbus::TBus::Session();
     if (bus && portal::PortalDesktop::Available(*bus))
-      portal_ = std::make_unique<portal::PortalDesktop>(std::move(*bus), nullptr, nullptr);
+      portal_ = std::make_unique<portal::PortalDesktop>(std::move(*bus), nullptr);
   }
   return portal_.get();
 }
