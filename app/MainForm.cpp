@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "output/CaptureFile.h"
@@ -28,9 +29,14 @@ std::string CandidateName(const std::string& folder, int number, const std::stri
   return folder + std::to_string(number) + "-" + nameTitle + std::string(extension);
 }
 
-std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension) {
+std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension,
+                      std::size_t folderBytes, std::size_t maxPathBytes) {
   const std::size_t fixedBytes = std::to_string(MaxCaptureNumber).size() + 1 + extension.size();
-  const std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
+  std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
+  if (maxPathBytes != 0) {
+    const std::size_t pathFixed = folderBytes + fixedBytes;
+    room = std::min(room, maxPathBytes > pathFixed ? maxPathBytes - pathFixed : 0);
+  }
   return SanitizeTitle(title, codePage, room);
 }
 
@@ -117,7 +123,7 @@ std::optional<std::string> TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std
   std::string nameTitle;
   if (view_.radioSave() == smDesktop) {
     folder = GetDesktopPath(shell_);
-    nameTitle = NameTitle(title, codePage_, extension);
+    nameTitle = NameTitle(title, codePage_, extension, folder.size(), maxPathBytes_);
   } else {
     folder = view_.edtDir();  // taken as typed: no separator is added
   }

@@ -25,8 +25,11 @@ std::string CandidateName(const std::string& folder, int number, const std::stri
                           std::string_view extension);
 
 // The part of a capture name taken from a window title: filtered, then shortened so that
-// the longest name (number 9999, "-", extension) still fits MaxFileNameBytes.
-std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension);
+// the longest name (number 9999, "-", extension) still fits MaxFileNameBytes, and where
+// the system limits whole paths (maxPathBytes, 0 for none), so that the folder of
+// folderBytes and that name fit it too.
+std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension,
+                      std::size_t folderBytes = 0, std::size_t maxPathBytes = 0);
 
 // What the first half of a press produced: the pixels and the title for the name.
 struct TCapture {
@@ -40,7 +43,7 @@ class TfrmMain {
 
   static constexpr int HotkeyId = 123;
 
-  // Handlers. Errors escape them; the caller shows them (RunHandler).
+  // Handlers. Errors escape them; the caller shows them (THandlerErrors).
   void FormCreate();
   void FormClose();
   void btnStartClick();
@@ -63,6 +66,11 @@ class TfrmMain {
 
   bool HotkeyRegistered() const { return hotkeyRegistered_; }
 
+  // The longest whole path the system's file calls take, in bytes; 0 (the default) when
+  // only the file name is limited. Windows' A calls take MAX_PATH - 1 characters, none of
+  // them shorter than a byte.
+  void SetMaxPathBytes(std::size_t bytes) { maxPathBytes_ = bytes; }
+
   // How window titles are encoded; UTF-8 unless told otherwise.
   void SetCodePage(TCodePage codePage) { codePage_ = codePage; }
   TCodePage CodePage() const { return codePage_; }
@@ -73,6 +81,7 @@ class TfrmMain {
   IShell& shell_;
   bool hotkeyRegistered_ = false;
   TCodePage codePage_ = TCodePage::cpUTF8;
+  std::size_t maxPathBytes_ = 0;
 };
 
 }  // namespace app

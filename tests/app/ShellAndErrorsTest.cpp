@@ -114,11 +114,13 @@ TEST(ErrorBox, CaptionIsTheProgramNameWithLaterLettersInLowerCase) {
 TEST(ErrorBox, EveryKindOfErrorReachesTheBox) {
   testsupport::FakeView view;
   testsupport::FakeShell shell;
+  testsupport::FakeDesktop desktop;
+  THandlerErrors errors(view, shell, desktop);
   shell.programFileName = testsupport::Native("/opt/bin/Vantora");
-  RunHandler(view, shell, [] { throw gfx::EWriteError(); });
-  RunHandler(view, shell, [] { throw std::bad_alloc(); });
-  RunHandler(view, shell, [] { throw 42; });
-  RunHandler(view, shell, [] {});
+  errors.Run([] { throw gfx::EWriteError(); });
+  errors.Run([] { throw std::bad_alloc(); });
+  errors.Run([] { throw 42; });
+  errors.Run([] {});
   ASSERT_EQ(view.errorBoxes.size(), 3u);
   EXPECT_EQ(view.errorBoxes[0].caption, "Vantora");
   EXPECT_EQ(view.errorBoxes[0].message, "ストリーム書き込みエラー.");
@@ -132,7 +134,7 @@ TEST_F(ErrorPath, MissingFolderIsShownAndThePressesGoOn) {
   shell.programFileName = testsupport::Native("/usr/local/bin/vantora");
   view.save = smFolder;
   view.dir = testsupport::Native(desktopDir.File("missing/"));
-  const auto press = [&] { RunHandler(view, shell, [&] { Press(); }); };
+  const auto press = [&] { errors.Run([&] { Press(); }); };
   press();
   ASSERT_EQ(view.errorBoxes.size(), 1u);
   EXPECT_EQ(view.errorBoxes[0].caption, "vantora");
@@ -153,10 +155,40 @@ TEST_F(ErrorPath, PressWhileTheErrorBoxIsOpenRunsACompleteCapture) {
   view.whileErrorBoxOpen = [&] {
     view.whileErrorBoxOpen = nullptr;  // one queued press
     view.dir = desktopDir.Path() + "/";
-    RunHandler(view, shell, [&] { Press(); });
+    errors.Run([&] { Press(); });
   };
-  RunHandler(view, shell, [&] { Press(); });
+  errors.Run([&] { Press(); });
   EXPECT_EQ(view.errorBoxes.size(), 1u);
   EXPECT_EQ(Files(), std::vector<std::string>{"1-.bmp"});
   EXPECT_EQ(desktop.beeps, 2);
+}
+
+// Presses into a missing folder while the box is open (its loop runs them): each fails
+// again and beeps, none opens a box inside the box; a press that works saves its file.
+// Once the box is closed the next failure has its box again.
+TEST_F(ErrorPath, FailureWhileTheErrorBoxIsOpenBeepsAndOpensNoSecondBox) {
+  view.save = smFolder;
+  view.dir = "/nonexistent-vantora-folder/";
+  int depth = 0, deepest = 0;
+  view.whileErrorBoxOpen = [&] {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (depth == 1) {
+      for (int i = 0; i < 3; ++i) errors.Run([&] { Press(); });
+      view.dir = desktopDir.Path() + "/";
+      errors.Run([&] { Press(); });
+      view.dir = "/nonexistent-vantora-folder/";
+    }
+    --depth;
+  };
+  errors.Run([&] { Press(); });
+  EXPECT_EQ(view.errorBoxes.size(), 1u);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(Files(), std::vector<std::string>{"1-.bmp"}) << "the press that works still saves";
+  // Five presses beep first; the three that failed inside the box beep once more.
+  EXPECT_EQ(desktop.beeps, 5 + 3);
+
+  view.whileErrorBoxOpen = nullptr;
+  errors.Run([&] { Press(); });
+  EXPECT_EQ(view.errorBoxes.size(), 2u) << "a closed box is not open any more";
 }

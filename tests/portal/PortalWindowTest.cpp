@@ -36,8 +36,8 @@ struct PortalWindow {
     portal = ui::QtPortalDesktop::Probe(window);
     if (!portal) return;
     form = std::make_unique<app::TfrmMain>(window, portal->Desktop(), shell);
-    window.SetHandlers(app::HandlersOf(*form),
-                       [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    errors = std::make_unique<app::THandlerErrors>(window, shell, portal->Desktop());
+    window.SetHandlers(app::HandlersOf(*form), [this](const std::function<void()>& handler) { errors->Run(handler); });
     window.Create();
     window.show();
     // The whole desktop, as PNG, into a folder of the test's.
@@ -60,6 +60,7 @@ struct PortalWindow {
   ui::QtShell shell{&window};
   std::unique_ptr<ui::QtPortalDesktop> portal;
   std::unique_ptr<app::TfrmMain> form;
+  std::unique_ptr<app::THandlerErrors> errors;
 };
 
 TEST(PortalWindow, StartBindsTheHotkeyAndAPressOfTheShortcutSavesTheDesktop) {

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 #include "app/ApplicationErrors.h"
@@ -301,24 +302,44 @@ TEST(MainWindow, HotkeyPressesAreQueuedNotRunInPlace) {
   EXPECT_EQ(recorder.hotkeys, (std::vector<int>{123, 7}));
 }
 
+// The box's own loop runs the presses queued meanwhile; those that fail as well beep and
+// open no box inside it.
 TEST(MainWindow, ErrorBoxShowsTheMessageAndCaptionAndTheProgramGoesOn) {
   MainWindow window;
   testsupport::FakeShell shell;
+  testsupport::FakeDesktop desktop;
   shell.programFileName = "/opt/bin/VANTORA";
   Recorder recorder;
   ui::MainWindowHandlers handlers = recorder.Handlers();
   handlers.btnHelpClick = [] { throw gfx::EFCreateError("/nowhere/1-.png", ENOENT); };
-  window.SetHandlers(handlers, [&](const std::function<void()>& h) { app::RunHandler(window, shell, h); });
+  handlers.WMHotKey = [&](int id) {
+    recorder.hotkeys.push_back(id);
+    throw gfx::EFCreateError("/nowhere/2-.png", ENOENT);
+  };
+  app::THandlerErrors errors(window, shell, desktop);
+  window.SetHandlers(handlers, [&](const std::function<void()>& h) { errors.Run(h); });
 
   QString caption, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   std::size_t hotkeysWhileOpen = 0;
-  window.PostHotKey(123);  // queued before the box: its own loop delivers it
+  int boxesInside = 0;
+  window.PostHotKey(123);  // queued before the box: its own loop delivers them
+  window.PostHotKey(123);
   uitest::WhenModalShows([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(qtwait::WaitUntil([&] { return recorder.hotkeys.size() == 1u; })) << recorder.hotkeys.size();
+    // A box opened inside this one is counted and closed, so that the test cannot hang.
+    QTimer inner;
+    QObject::connect(&inner, &QTimer::timeout, [&] {
+      if (auto* other = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); other && other != box) {
+        ++boxesInside;
+        other->button(QMessageBox::Ok)->click();
+      }
+    });
+    inner.start(10);
+    ASSERT_TRUE(qtwait::WaitUntil([&] { return recorder.hotkeys.size() == 2u; })) << recorder.hotkeys.size();
+    QTest::qWait(100);  // time for a box that should not open
     hotkeysWhileOpen = recorder.hotkeys.size();
     caption = box->windowTitle();
     text = box->text();
@@ -333,21 +354,22 @@ TEST(MainWindow, ErrorBoxShowsTheMessageAndCaptionAndTheProgramGoesOn) {
   EXPECT_EQ(text.toStdString(), expected);
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-  EXPECT_EQ(hotkeysWhileOpen, 1u);
+  EXPECT_EQ(hotkeysWhileOpen, 2u);
+  EXPECT_EQ(boxesInside, 0);
+  EXPECT_EQ(desktop.beeps, 2) << "each failed press inside the box beeps";
   // The window still works.
   QTest::mouseClick(window.controls().btnDir, Qt::LeftButton);
   EXPECT_EQ(recorder.calls.back(), "btnDirClick");
 }
 
 // The window's events run the real capture logic's handlers, as the program wires them.
-void WireToForm(MainWindow& window, app::TfrmMain& form, app::IShell& shell) {
+void WireToForm(MainWindow& window, app::TfrmMain& form, app::THandlerErrors& errors) {
   app::TfrmMain* f = &form;  // held by pointer: the handlers outlive this call
-  MainWindow* w = &window;
-  app::IShell* sh = &shell;
+  app::THandlerErrors* e = &errors;
   window.SetHandlers({[f] { f->FormCreate(); }, [f] { f->FormClose(); }, [f] { f->btnStartClick(); },
                       [f] { f->chkCtrlClick(); }, [f] { f->edtHotChange(); }, [f] { f->btnDirClick(); },
                       [f] { f->btnHelpClick(); }, [f](int id) { f->WMHotKey(id); }},
-                     [w, sh](const std::function<void()>& h) { app::RunHandler(*w, *sh, h); });
+                     [e](const std::function<void()>& h) { e->Run(h); });
 }
 
 // The window over the real capture logic with a fake desktop: the controls reach the
@@ -358,7 +380,8 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
   testsupport::FakeShell shell;
   shell.specialFolders[app::CSIDL_DESKTOPDIRECTORY] = "/home/u/Desktop";
   app::TfrmMain form(window, desktop, shell);
-  WireToForm(window, form, shell);
+  app::THandlerErrors errors(window, shell, desktop);
+  WireToForm(window, form, errors);
   window.Create();
   window.show();
   EXPECT_EQ(window.edtDir(), "/home/u/Desktop/");
@@ -390,7 +413,8 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   testsupport::FakeShell shell;
   ui::HotkeyStateDesktop shown(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
   app::TfrmMain form(window, shown, shell);
-  WireToForm(window, form, shell);
+  app::THandlerErrors errors(window, shell, desktop);
+  WireToForm(window, form, errors);
   window.Create();
   window.show();
   QLineEdit* field = window.controls().edtHot;

@@ -23,8 +23,7 @@ struct ProgramWindow {
   // The environment's strings are read while the desktop is chosen.
   explicit ProgramWindow(const linuxdesktop::TSessionEnvironment& environment)
       : desktop(window, environment, nullptr, nullptr) {
-    window.SetHandlers(app::HandlersOf(form),
-                       [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    window.SetHandlers(app::HandlersOf(form), [this](const std::function<void()>& handler) { errors.Run(handler); });
     window.Create();
     window.show();
   }
@@ -47,6 +46,7 @@ struct ProgramWindow {
                                  if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
                                }};
   app::TfrmMain form{window, shown, shell};
+  app::THandlerErrors errors{window, shell, shown};
 };
 
 }  // namespace uitest

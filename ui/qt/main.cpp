@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
   });
   app::TfrmMain form(window, shownDesktop, shell);
-  window.SetHandlers(app::HandlersOf(form),
-      [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+  app::THandlerErrors errors(window, shell, shownDesktop);
+  window.SetHandlers(app::HandlersOf(form), [&](const std::function<void()>& handler) { errors.Run(handler); });
 
   window.Create();
   window.show();
