@@ -61,11 +61,16 @@ add_custom_target(vantora_icon DEPENDS ${VANTORA_ICON_FILE})
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE VANTORA_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 string(REGEX REPLACE "^Copyright \\(c\\) [0-9, -]+ " "" VANTORA_AUTHORS "${VANTORA_COPYRIGHT}")
 
-# A shipped program: built into the ship folder, stripped, with the icon and a version
-# resource that names it and describes it.
+# A shipped program: built into the ship folder, stripped, large-address aware when 32-bit,
+# with the icon and a version resource that names it and describes it.
 function(vantora_ship target description)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORA_SHIP_DIR})
   target_link_options(${target} PRIVATE -s)
+  # A 32-bit program may use 4 GB on a 64-bit system (a desktop of three 4K monitors
+  # needs about 275 MB at a press's peak, more than a fragmented 2 GB gives reliably).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_link_options(${target} PRIVATE -Wl,--large-address-aware)
+  endif()
   set(VANTORA_PROGRAM ${target})
   set(VANTORA_DESCRIPTION "${description}")
   set(rc ${CMAKE_BINARY_DIR}/resources/${target}.rc)

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/win32/WinText.h"
@@ -25,10 +26,12 @@ class ItemIdList {
   LPITEMIDLIST list_;
 };
 
-std::string PathOf(const ItemIdList& list) {
+// The list's file-system path; nullopt when the shell cannot give one (no list, or a
+// path the call cannot return).
+std::optional<std::string> PathOf(const ItemIdList& list) {
   char path[PathBufferBytes] = {};
-  if (list.Get() != nullptr) SHGetPathFromIDListA(list.Get(), path);
-  return path;
+  if (list.Get() == nullptr || !SHGetPathFromIDListA(list.Get(), path)) return std::nullopt;
+  return std::string(path);
 }
 
 // Disables every enabled window of this thread while it lives, as a modal question does;
@@ -71,7 +74,7 @@ class CriticalErrorsSuppressed {
 std::string Win32Shell::SpecialFolderPath(int csidl) {
   LPITEMIDLIST list = nullptr;
   SHGetSpecialFolderLocation(owner_, csidl, &list);
-  return PathOf(ItemIdList(list));
+  return PathOf(ItemIdList(list)).value_or(std::string());
 }
 
 std::string Win32Shell::ProgramFileName() {
@@ -96,13 +99,15 @@ std::optional<std::string> Win32Shell::BrowseForFolder(const std::string& title)
   info.lpszTitle = wideTitle.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
 
-  std::string path;
+  std::optional<std::string> path;
   {
     ThreadWindowsDisabled disabled;
     CriticalErrorsSuppressed quiet;
     const ItemIdList chosen(SHBrowseForFolderW(&info));
-    if (chosen.Get() == nullptr) return std::nullopt;
+    // A folder whose path cannot be returned is taken as Cancel: an empty path would
+    // send the captures to the root of the current drive.
     path = PathOf(chosen);
+    if (!path) return std::nullopt;
   }
   if (owner_ != nullptr) SetForegroundWindow(owner_);
   return path;

@@ -20,7 +20,8 @@ class Win32Shell : public app::IShell {
   void ShellOpen(const std::string& path) override;
   // The shell's folder browser with BIF_RETURNONLYFSDIRS only, no root, nothing selected.
   // While it is open every window of the program is disabled and critical-error boxes are
-  // suppressed; both are restored on every way out. title is UTF-8.
+  // suppressed; both are restored on every way out. title is UTF-8. A folder whose path
+  // SHGetPathFromIDListA cannot return counts as Cancel.
   std::optional<std::string> BrowseForFolder(const std::string& title) override;
 
  private:

@@ -147,6 +147,21 @@ TEST_F(ReleaseArchive, ProgramsCarryTheIconAndTheVersion) {
   }
 }
 
+// Both programs run with the user's own rights (asInvoker: never elevated, no file
+// virtualisation under Program Files), and may use more than 2 GB of address space (a
+// 32-bit program only when linked large-address aware; a 3x4K desktop needs about 275 MB
+// at a press's peak). The manifest is read back with wrestool, the flag with objdump.
+TEST_F(ReleaseArchive, ProgramsRunAsInvokerAndAreLargeAddressAware) {
+  for (const std::string& program : Programs) {
+    SCOPED_TRACE(program);
+    const std::string path = Quote(unpacked_ + "/" + program);
+    const std::string manifest = xtest::Run("wrestool -x --raw -t24 " + path);
+    EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
+    const std::string headers = xtest::Run("objdump -p " + path);
+    EXPECT_NE(headers.find("large address aware"), std::string::npos) << headers.substr(0, 600);
+  }
+}
+
 // The unpacked folder is a Downloads folder where somebody left libraries named after
 // those the programs load at run time. In a fresh prefix: vantora-save converts a picture,
 // vantora opens its window (with its own icon) and saves a hotkey capture of a window's

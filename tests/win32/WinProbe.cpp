@@ -5,6 +5,7 @@
 //   click ID          clicks a control (BM_CLICK, posted)
 //   settext ID TEXT   sets a control's text (edits report the change as typing does)
 //   errorbox          waits for the error box and prints its caption and message
+//   boxes             the number of dialogs shown (error boxes, the folder chooser)
 //   ok                presses OK on the error box
 //   dialog            waits for a dialog (the folder chooser) and prints its own text
 //   cancel            presses Cancel on the dialog
@@ -172,6 +173,15 @@ int ShowErrorBox() {
   return 0;
 }
 
+int CountDialogs() {
+  int count = 0;
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w != nullptr;
+       w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+    count += IsWindowVisible(w) != FALSE;
+  Print(std::to_string(count));
+  return 0;
+}
+
 int PressButton(int id) {
   HWND box = FindWindowW(L"#32770", nullptr);
   return box != nullptr && PostMessageW(box, WM_COMMAND, id, 0) ? 0 : 1;
@@ -199,6 +209,7 @@ int main() {
   const std::wstring command = argv[1];
   if (command == L"rect" && argc == 3) return ShowRect(argv[2]);
   if (command == L"errorbox") return ShowErrorBox();
+  if (command == L"boxes") return CountDialogs();
   if (command == L"ok") return PressButton(IDOK);
   if (command == L"cancel") return PressButton(IDCANCEL);
   if (command == L"dialog") return ShowDialogText();

@@ -232,15 +232,23 @@ class WineDesktop {
   // capture compared with the screen: the press waits until the frames and windows are
   // redrawn for the activation.
   enum Wait { NoSettle, Settle };
-  void PressHotkeyOverTestWindow(Wait wait = NoSettle) const {
-    Shell("xdotool search --name " + Quote(TestTitle) + " windowactivate --sync");
+  void PressHotkeyOverTestWindow(Wait wait = NoSettle, const std::string& title = TestTitle) const {
+    Shell("xdotool search --name " + Quote(title) + " windowactivate --sync");
     if (wait == Settle) SettledScreen();
     Shell("xdotool key ctrl+shift+w");
   }
+  // Another test window (its arguments after the program's), shown before it returns.
+  std::unique_ptr<xtest::Process> StartTestWindow(const std::string& title, std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", title});
+    auto window = Start(arguments);
+    EXPECT_TRUE(xtest::WaitFor([&] { return !Shell("xdotool search --name " + Quote(title)).empty(); }))
+        << "the test window " << title << " did not show";
+    return window;
+  }
 
   // The test window's frame and client area as Wine reports them (screen coordinates).
-  std::pair<Rect, Rect> TestWindowRects() const {
-    std::istringstream in(Probe("rect " + Quote(TestTitle)));
+  std::pair<Rect, Rect> TestWindowRects(const std::string& title = TestTitle) const {
+    std::istringstream in(Probe("rect " + Quote(title)));
     std::string word;
     int w[4], c[4];
     in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> c[0] >> c[1] >> c[2] >> c[3];
@@ -498,6 +506,122 @@ TEST_F(WineWindow, MissingFolderShowsTheErrorBoxAndPressesGoOn) {
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.bmp"), output::ofBMP));
   Choose(1, 0, 0);
+}
+
+// Presses that fail again while the error box is open beep and open no box inside it; a
+// press there that works saves its file. Once the box is closed a failure has its box.
+TEST_F(WineWindow, FailuresWhileTheErrorBoxIsOpenOpenNoSecondBox) {
+  testsupport::TempDir folder;
+  const std::string missing = WindowsPath(folder.Path()) + "\\missing\\";
+  desktop_->Click(ui::idBtnStart);
+  Choose(1, 0, 1);
+  desktop_->SetText(ui::idEdtDir, missing);
+  desktop_->PressHotkeyOverTestWindow();
+  ASSERT_NE(desktop_->Probe("errorbox"), "") << "no error box";
+
+  // The box is in front now: these presses capture it, into the missing folder.
+  for (int i = 0; i < 3; ++i) desktop_->Shell("xdotool key ctrl+shift+w");
+  std::this_thread::sleep_for(2s);
+  desktop_->SetText(ui::idEdtDir, WindowsPath(folder.Path()) + "\\");
+  desktop_->Shell("xdotool key ctrl+shift+w");
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.bmp"), output::ofBMP)) << "the working press saved nothing";
+  EXPECT_EQ(desktop_->Probe("boxes"), "1");
+
+  desktop_->Probe("ok");
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
+  desktop_->SetText(ui::idEdtDir, missing);
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_NE(desktop_->Probe("errorbox"), "") << "no box for a failure after the box was closed";
+  desktop_->Probe("ok");
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
+  Choose(1, 0, 0);
+}
+
+// A window on top of the target is in its picture, as the user sees it there: every area
+// is read from the screen.
+TEST_F(WineWindow, WindowOnTopOfTheTargetIsInTheWindowCapture) {
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  Choose(0, 1, 0);
+  const Rect frame = desktop_->TestWindowRects().first;
+  auto cover = desktop_->StartTestWindow(
+      "Cover", {std::to_string(TestLeft + 150), std::to_string(TestTop + 60), "200", "150", "topmost"});
+  const Rect coverClient = desktop_->TestWindowRects("Cover").second;
+  // A point of the test window's client area under the cover's client area.
+  const int x = TestLeft + 200, y = TestTop + 110;
+  const Rect client = desktop_->TestWindowRects().second;
+  ASSERT_GT(x, coverClient.left);
+  ASSERT_GT(y, coverClient.top);
+  const xtest::RGB coverColour = xtest::PatternColor(x - coverClient.left, y - coverClient.top, 200, 150);
+  ASSERT_NE(coverColour, xtest::PatternColor(x - client.left, y - client.top, TestWidth, TestHeight))
+      << "the point must tell the two windows apart";
+
+  desktop_->PressHotkeyOverTestWindow(WineDesktop::Settle);
+  const std::string name = desktopFolder_ + "1-" + NameTitle + ".png";
+  const auto image = xtest::WaitDecoded(name, output::ofPNG);
+  ASSERT_TRUE(image) << name << " was not written: " << desktop_->FolderListing();
+  ASSERT_EQ(image->width, frame.width);
+  ASSERT_EQ(image->height, frame.height);
+  const xtest::Difference d = xtest::Compare(*image, desktop_->Screen(), frame, 0);
+  EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
+  const std::uint8_t* got = image->At(x - frame.left, y - frame.top);
+  EXPECT_EQ((xtest::RGB{got[0], got[1], got[2]}), coverColour) << "the cover is in the picture";
+  cover.reset();
+}
+
+// After Start minimises the window, a press with the program's own minimised window still
+// active captures no minimised window: the chain goes on to the window in front, or to
+// the desktop.
+TEST_F(WineWindow, MinimisedWindowIsNeverTheTarget) {
+  Choose(0, 1, 0);
+  desktop_->Shell("xdotool search --name '^Vantora$' windowactivate --sync");
+  desktop_->Shell("xdotool key alt+s");
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Alt+S did not start";
+  desktop_->SettledScreen();
+  desktop_->Shell("xdotool key ctrl+shift+w");
+  ASSERT_TRUE(xtest::WaitFor([&] { return !fs::is_empty(desktopFolder_); }, 30s)) << "nothing was saved";
+  std::this_thread::sleep_for(1s);
+  const std::string listing = desktop_->FolderListing();
+  ASSERT_EQ(std::distance(fs::directory_iterator(desktopFolder_), fs::directory_iterator()), 1) << listing;
+  const std::string name = fs::directory_iterator(desktopFolder_)->path().filename().string();
+  const auto image = xtest::WaitDecoded(desktopFolder_ + name, output::ofPNG);
+  ASSERT_TRUE(image) << name;
+  const RGBImage screen = desktop_->Screen();
+  Rect at{0, 0, screen.width, screen.height};
+  if (name == "1-" + NameTitle + ".png")
+    at = desktop_->TestWindowRects().first;
+  else
+    ASSERT_EQ(name, "1-" + DesktopName + ".png") << "neither the window in front nor the desktop";
+  ASSERT_EQ(image->width, at.width);
+  ASSERT_EQ(image->height, at.height);
+  EXPECT_EQ(xtest::Compare(*image, screen, at, 0).wrongPixels, 0);
+}
+
+// A title of 240 characters: the name is cut so that the whole path fits MAX_PATH - 1
+// characters, never inside a character (表 is 95 5C in Shift-JIS, its trail byte a "\").
+TEST_F(WineWindow, LongTitleIsCutSoTheWholePathFits) {
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  Choose(1, 1, 0);
+  // The Desktop folder as the program spells it, and the bytes left for the title beside
+  // the longest name ("9999-", ".png").
+  const std::size_t folderBytes = std::string("C:\\users\\" + UserName() + "\\Desktop\\").size();
+  const std::size_t room = 259 - folderBytes - 9;
+  // Letters, then 表 from where ten of them and one byte of the next fill the room, so the
+  // cut falls inside a character. (Mostly letters: the name in UTF-8 on the Linux side
+  // must stay within its 255 bytes.)
+  const std::size_t ascii = room - 2 * 10 - 1;
+  std::string title(ascii, 'x'), hyou;
+  for (std::size_t i = ascii; i < 240; ++i) title += "表";
+  for (int i = 0; i < 10; ++i) hyou += "表";
+  auto window = desktop_->StartTestWindow(title, {"300", "200", "200", "100"});
+  desktop_->PressHotkeyOverTestWindow(WineDesktop::NoSettle, title);
+  const std::string name = "1-" + std::string(ascii, 'x') + hyou + ".png";
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + name, output::ofPNG)) << desktop_->FolderListing();
+  int status = 0;
+  desktop_->Probe("ok", &status);
+  EXPECT_NE(status, 0) << "an error box is open";
+  window.reset();
 }
 
 // A second instance cannot have the combination: its Start is refused silently, and a

@@ -272,13 +272,13 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam
   auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   try {
-    return self->HandleMessage(message, wParam, lParam);
+    return self->HandleMessage(window, message, wParam, lParam);
   } catch (...) {
     return 0;  // never unwind into the system's code
   }
 }
 
-LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -326,7 +326,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      // window_ is null once WM_DESTROY has passed; later messages still have their window.
+      return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
@@ -343,7 +344,9 @@ void MainWindow::OnCommand(int id, int notification) {
     case idChkAlt: Run(handlers_.chkCtrlClick); break;
     case idBtnDir: Run(handlers_.btnDirClick); break;
     case idBtnHelp: Run(handlers_.btnHelpClick); break;
-    default: break;  // chkWin and the radio groups have no handler: read at each press
+    // chkWin has no handler: it is read when the hotkey is next registered (Start, another
+    // check box, the key field). The radio groups are read at each press.
+    default: break;
   }
 }
 

@@ -63,7 +63,7 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int notification);
   void Run(const std::function<void()>& handler);
   void MakeControls();

@@ -31,8 +31,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     app::TfrmMain form(window, desktop, shell);
     form.SetCodePage(win32::SystemCodePageRules());
-    window.SetHandlers(app::HandlersOf(form),
-        [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    form.SetMaxPathBytes(MAX_PATH - 1);
+    app::THandlerErrors errors(window, shell, desktop);
+    window.SetHandlers(app::HandlersOf(form), [&](const std::function<void()>& handler) { errors.Run(handler); });
 
     window.Create();
     window.Show(showCommand);
