@@ -3,6 +3,9 @@
 //   HotkeyToFile/<format>  one hotkey press handled (WMHotKey: capture through
 //                          wlr-screencopy, conversion, naming, encoder, file closed)
 //   EncoderAlone/<format>  SaveBitmap of the same picture, already 24 bits
+//   TwoOutputsDesktop      the desktop of two 1920x1080 outputs side by side, copied and
+//                          made the encoders' 24-bit picture (what a press does before naming
+//                          and encoding)
 // Formats: 0 BMP, 1 PNG. The target: HotkeyToFile within 1.15 times EncoderAlone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,7 +18,9 @@
 #include "app/MainForm.h"
 #include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
-#include "platform/linux/DesktopChoice.h"
+#include "platform/road/CaptureDesktops.h"
+#include "platform/wayland/OutputLayout.h"
+#include "platform/wayland/WaylandConnection.h"
 #include "tests/support/FakePorts.h"
 #include "tests/wayland/SwaySession.h"
 
@@ -37,10 +42,11 @@ struct Session {
     setenv("XDG_RUNTIME_DIR", environment.runtimeDir, 1);  // where libwayland finds the display
     // swaybg draws the background a moment after the output comes up.
     xtest::WaitFor([&] {
-      linuxdesktop::TRoadDesktop probe = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
-      if (!probe.desktop) return false;
-      const app::TSurfaceCapture capture = probe.desktop->CaptureSurface(probe.desktop->GetDesktopWindow(), app::TSurface::Desktop);
-      const std::uint8_t* p = capture.bitmap->ScanLine(540) + 4 * 960;
+      road::TCaptureRoad probe(environment);
+      if (probe.Road().capturer != road::TCapturer::Wlroots) return false;
+      app::IDesktop& desktop = probe.Desktop();
+      const app::TSurfaceCapture capture = desktop.CaptureSurface(desktop.GetDesktopWindow(), app::TSurface::Desktop);
+      const std::uint8_t* p = capture.bitmap->ScanLine(540) + 3 * 960;  // the middle pixel of the 24-bit picture
       return !(p[0] == 0 && p[1] == 0 && p[2] == 0) && !(p[0] == 0x99 && p[1] == 0x66 && p[2] == 0x33);
     });
   }
@@ -53,7 +59,7 @@ struct Session {
   }
   waylandtest::SwaySession sway;
   std::map<std::string, std::string> values;
-  linuxdesktop::TSessionEnvironment environment;
+  road::TSessionEnvironment environment;
 };
 Session& TheSession() {
   static Session session;
@@ -61,13 +67,13 @@ Session& TheSession() {
 }
 
 struct Program {
-  Program() : road(linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), TheSession().environment)) {
+  Program() : chosen(TheSession().environment) {
     folder = fs::temp_directory_path() / ("vantora-swaybench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     view.area = app::caDesktop;
     view.save = app::smFolder;
     view.dir = folder.string() + "/";
-    if (road.desktop) form = std::make_unique<app::TfrmMain>(view, *road.desktop, shell);
+    if (chosen.Road().capturer == road::TCapturer::Wlroots) form = std::make_unique<app::TfrmMain>(view, chosen.Desktop(), shell);
   }
   ~Program() {
     form.reset();
@@ -75,7 +81,7 @@ struct Program {
   }
   std::string FirstFile() const { return view.dir + "1-" + Extensions[view.format]; }
 
-  linuxdesktop::TRoadDesktop road;
+  road::TCaptureRoad chosen;
   testsupport::FakeView view;
   testsupport::FakeShell shell;
   std::unique_ptr<app::TfrmMain> form;
@@ -98,8 +104,34 @@ void EncoderAlone(benchmark::State& state) {
   benchsupport::TimeEncoderAlone(state, *capture.bitmap, path, Extensions[state.range(0)]);
 }
 
+// A second output made beside the first (sway's headless backend makes outputs on request),
+// both showing the corpus picture.
+void TwoOutputsDesktop(benchmark::State& state) {
+  Session& session = TheSession();
+  static const bool secondOutput = [&] {
+    session.sway.Message("command", "create_output");
+    session.sway.Message("command", "output HEADLESS-2 resolution 1920x1080 position 1920 0 scale 1 bg " +
+                                        Session::Picture() + " stretch");
+    return true;
+  }();
+  (void)secondOutput;
+  std::unique_ptr<wayland::WaylandConnection> connection;
+  if (!xtest::WaitFor([&] {
+        connection = std::make_unique<wayland::WaylandConnection>(session.environment.waylandDisplay);
+        return wayland::DesktopBounds(connection->Outputs()) == gfx::TRect{0, 0, 3840, 1080};
+      }))
+    return state.SkipWithError("the second output did not come");
+  for (auto _ : state) {
+    std::unique_ptr<gfx::TBitmap> desktop =
+        wayland::CopyDesktopRegion(*connection, wayland::DesktopBounds(connection->Outputs()));
+    desktop->SetPixelFormat(gfx::pf24bit);  // as the save does first
+    benchmark::DoNotOptimize(desktop->ScanLine(0));
+  }
+}
+
 BENCHMARK(HotkeyToFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EncoderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TwoOutputsDesktop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

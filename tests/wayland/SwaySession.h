@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/DesktopChoice.h"
+#include "platform/road/SessionEnvironment.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/TempDir.h"
 
@@ -46,13 +46,15 @@ class SwaySession {
                                         const std::vector<std::string>& extraEnv = {}) const;
   // The session as a program in it sees it (the strings are the session's); this
   // process's XDG_RUNTIME_DIR is set to the session's, where libwayland finds the display.
-  linuxdesktop::TSessionEnvironment Environment() const;
+  road::TSessionEnvironment Environment() const;
   // swaymsg -t TYPE [payload] through the session's socket.
   std::string Message(const std::string& type, const std::string& payload = "") const;
 
   // Opens the native test window (with its arguments) and waits until sway gives it the
   // focus; it closes with the session.
   void OpenWindow(const std::vector<std::string>& arguments = {});
+  // Opens one more test window, focused as OpenWindow's; it closes with the returned object.
+  std::unique_ptr<xtest::Process> OpenAnotherWindow(const std::vector<std::string>& arguments = {});
 
  private:
   testsupport::TempDir root_;
@@ -61,6 +63,7 @@ class SwaySession {
   std::vector<std::string> env_;
   std::unique_ptr<xtest::Process> sway_;
   std::unique_ptr<xtest::Process> window_;
+  int windows_ = 0;
 };
 
 }  // namespace waylandtest
