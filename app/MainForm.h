@@ -18,7 +18,7 @@ class TfrmMain {
 
   static constexpr int HotkeyId = 123;
 
-  // Handlers. Errors escape them; the caller shows them (RunHandler).
+  // Handlers. Errors escape them; the caller shows them (THandlerErrors).
   void FormCreate();
   void FormClose();
   void btnStartClick();
