@@ -71,7 +71,7 @@ class MainWindow : public QWidget, public app::IMainWindowView, public app::IErr
   void ShowHotkeyState(bool refused, const std::string& tooltip);
   // Refused or bound, with the desktop's tooltip when it gives one (empty: the field's
   // usual tooltip for the state).
-  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome);
+  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) override;
   QString HotkeyToolTip() const;
   bool HotkeyRefusedShown() const { return hotkeyRefused_; }
 
