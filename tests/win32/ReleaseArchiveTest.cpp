@@ -121,9 +121,13 @@ TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeAndTheLicenceOnly) {
 // Windows reads it (UTF-8 with a byte-order mark, CRLF lines), what a Windows user types
 // (the folder's final "\", vantora-save.exe), nothing of the Linux program's.
 TEST_F(ReleaseArchive, ReadMeIsWrittenForWindowsInBothLanguages) {
+  auto read = [&](const std::string& name) {
+    const std::vector<std::uint8_t> bytes = testsupport::ReadFile(unpacked_ + "/" + name);
+    return std::string(bytes.begin(), bytes.end());
+  };
   for (const char* name : {"ReadMe.txt", "ReadMe-ja.txt"}) {
     SCOPED_TRACE(name);
-    const std::string text = testsupport::ReadFile(unpacked_ + "/" + name);
+    const std::string text = read(name);
     ASSERT_GT(text.size(), 3u);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     std::size_t bareLineFeeds = 0;
@@ -137,9 +141,9 @@ TEST_F(ReleaseArchive, ReadMeIsWrittenForWindowsInBothLanguages) {
       EXPECT_EQ(text.find(word), std::string::npos) << word;
   }
   // Each names the other.
-  EXPECT_NE(testsupport::ReadFile(unpacked_ + "/ReadMe.txt").find("ReadMe-ja.txt"), std::string::npos);
-  EXPECT_NE(testsupport::ReadFile(unpacked_ + "/ReadMe-ja.txt").find("ReadMe.txt"), std::string::npos);
-  EXPECT_NE(testsupport::ReadFile(unpacked_ + "/ReadMe-ja.txt").find("デスクトップへ保存"), std::string::npos);
+  EXPECT_NE(read("ReadMe.txt").find("ReadMe-ja.txt"), std::string::npos);
+  EXPECT_NE(read("ReadMe-ja.txt").find("ReadMe.txt"), std::string::npos);
+  EXPECT_NE(read("ReadMe-ja.txt").find("デスクトップへ保存"), std::string::npos);
 }
 
 TEST_F(ReleaseArchive, ProgramsCarryTheIconAndTheVersion) {
@@ -217,6 +221,17 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   const testsupport::RGBImage want = testsupport::ToRGB(*picture);
   EXPECT_EQ(png.width, want.width);
   EXPECT_EQ(png.pixels, want.pixels);
+
+  // A name outside the Western code page of an English system: vantora-save's manifest
+  // makes UTF-8 its code page, so "Łódź" reaches it whole (a best fit reads "Lodz").
+  picture->SaveToFile(unpacked_ + "/Łódź.bmp");
+  status = -1;
+  shell("sh -c " + Quote("cd " + Quote(unpacked_) + " && LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 " WINE
+                         " vantora-save.exe Łódź.bmp Łódź.png"),
+        &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::exists(unpacked_ + "/Łódź.png"));
+  EXPECT_FALSE(fs::exists(unpacked_ + "/Lodz.png"));
 
   // vantora: its window, then Start (Alt+S) and the hotkey over a window of known title.
   xtest::Process window({WINE, WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", "Planted", "300", "300", "200",

@@ -84,7 +84,9 @@ class WindowFit : public ::testing::TestWithParam<FitCase> {};
 TEST_P(WindowFit, EveryTextFitsAt96And144Dpi) {
   text::LanguageScope language(GetParam().language);
   const MessageFontScope messageFont(GetParam().messagePoints);
-  if (GetParam().messagePoints != 0) ASSERT_TRUE(messageFont.Changed());
+  if (GetParam().messagePoints != 0) {
+    ASSERT_TRUE(messageFont.Changed());
+  }
   ui::MainWindow window(GetModuleHandleW(nullptr));
   std::vector<HWND> controls;
   EnumChildWindows(window.Handle(), &Collect, reinterpret_cast<LPARAM>(&controls));
