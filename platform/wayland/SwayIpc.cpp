@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -29,19 +30,37 @@ bool IsWindow(const json& node) {
   return type == "con" || type == "floating_con";
 }
 
-// Depth first through tiled and floating children.
-const json* FindNode(const json& node, std::optional<app::WindowHandle> token) {
+// Depth first through tiled and floating children; parent is the node holding it.
+struct TFound {
+  const json* node = nullptr;
+  const json* parent = nullptr;
+};
+
+TFound FindNode(const json& node, const json* parent, std::optional<app::WindowHandle> token) {
   if (IsWindow(node)) {
-    if (token ? node.value("id", std::uint64_t{0}) == *token : node.value("focused", false)) return &node;
+    if (token ? node.value("id", std::uint64_t{0}) == *token : node.value("focused", false)) return {&node, parent};
   }
   for (const char* children : {"nodes", "floating_nodes"}) {
     const auto list = node.find(children);
     if (list == node.end() || !list->is_array()) continue;
     for (const json& child : *list) {
-      if (const json* found = FindNode(child, token)) return found;
+      if (const TFound found = FindNode(child, &node, token); found.node != nullptr) return found;
     }
   }
-  return nullptr;
+  return {};
+}
+
+// sway's rect leaves out the title bars it draws above the window: deco_rect's height
+// (zero where it draws none: no "normal" border, full screen), once above a window, but
+// once per child above each child of a stacked container, all their title bars standing
+// over each of them (a tabbed container's tabs are one row spanning it). They have
+// rect's width, so the frame the user sees is rect grown upwards by them.
+int TitleBarsHeight(const json& node, const json* parent) {
+  const int height = RectOf(node, "deco_rect").Height();
+  if (height <= 0 || parent == nullptr || node.value("type", "") == "floating_con") return std::max(height, 0);
+  if (parent->value("layout", "") != "stacked") return height;
+  const auto siblings = parent->find("nodes");
+  return siblings != parent->end() && siblings->is_array() ? height * int(siblings->size()) : height;
 }
 
 }  // namespace
@@ -49,14 +68,14 @@ const json* FindNode(const json& node, std::optional<app::WindowHandle> token) {
 std::optional<TWindowInfo> WindowInSwayTree(std::string_view tree, std::optional<app::WindowHandle> token) {
   const json root = json::parse(tree, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) throw EWaylandError("sway's window tree could not be read");
-  const json* node = FindNode(root, token);
+  const auto [node, parent] = FindNode(root, nullptr, token);
   if (node == nullptr) return std::nullopt;
   TWindowInfo info;
   info.token = node->value("id", std::uint64_t{0});
-  info.frame = RectOf(*node, "rect");
-  const gfx::TRect inner = RectOf(*node, "window_rect");
-  info.client = {info.frame.Left + inner.Left, info.frame.Top + inner.Top, info.frame.Left + inner.Right,
-                 info.frame.Top + inner.Bottom};
+  const gfx::TRect rect = RectOf(*node, "rect"), inner = RectOf(*node, "window_rect");
+  info.client = {rect.Left + inner.Left, rect.Top + inner.Top, rect.Left + inner.Right, rect.Top + inner.Bottom};
+  info.frame = rect;
+  info.frame.Top -= TitleBarsHeight(*node, parent);
   const auto name = node->find("name");
   if (name != node->end() && name->is_string()) info.title = name->get<std::string>();
   return info;

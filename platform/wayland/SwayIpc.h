@@ -20,8 +20,8 @@ class SwayIpc : public ICompositorIpc {
 };
 
 // In a get_tree answer, the focused window (no token) or the window with that con id:
-// the frame is the node's rect (border and title bar included), the client area its
-// window_rect placed inside rect, the title its name. Outputs, workspaces and the root
+// the frame is the node's rect (its border) with the title bars sway draws above it, the
+// client area its window_rect placed inside rect, the title its name. Outputs, workspaces and the root
 // are no windows. Raises EWaylandError for an answer that is not a tree.
 std::optional<TWindowInfo> WindowInSwayTree(std::string_view tree, std::optional<app::WindowHandle> token);
 

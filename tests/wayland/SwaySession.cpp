@@ -129,12 +129,13 @@ std::string SwaySession::Message(const std::string& type, const std::string& pay
   return Run(argv);
 }
 
-void SwaySession::OpenWindow(const std::vector<std::string>& arguments) {
-  const std::string log = root_.Path() + "/window.log";
-  fs::remove(log);
+void SwaySession::OpenWindow(const std::vector<std::string>& arguments) { window_ = OpenAnotherWindow(arguments); }
+
+std::unique_ptr<xtest::Process> SwaySession::OpenAnotherWindow(const std::vector<std::string>& arguments) {
+  const std::string log = root_.Path() + "/window-" + std::to_string(++windows_) + ".log";
   std::vector<std::string> argv{TEST_WINDOW_EXE};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  window_ = Start(argv, log);
+  std::unique_ptr<xtest::Process> window = Start(argv, log);
   const auto output = [&] {
     std::ifstream in(log);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -142,6 +143,7 @@ void SwaySession::OpenWindow(const std::vector<std::string>& arguments) {
   if (!xtest::WaitFor([&] { return output().find(testwindow::ActivatedLine) != std::string::npos; })) {
     throw std::runtime_error("the test window was not activated: " + output());
   }
+  return window;
 }
 
 linuxdesktop::TSessionEnvironment SwaySession::Environment() const {

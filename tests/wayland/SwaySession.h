@@ -53,6 +53,8 @@ class SwaySession {
   // Opens the native test window (with its arguments) and waits until sway gives it the
   // focus; it closes with the session.
   void OpenWindow(const std::vector<std::string>& arguments = {});
+  // Opens one more test window, focused as OpenWindow's; it closes with the returned object.
+  std::unique_ptr<xtest::Process> OpenAnotherWindow(const std::vector<std::string>& arguments = {});
 
  private:
   testsupport::TempDir root_;
@@ -61,6 +63,7 @@ class SwaySession {
   std::vector<std::string> env_;
   std::unique_ptr<xtest::Process> sway_;
   std::unique_ptr<xtest::Process> window_;
+  int windows_ = 0;
 };
 
 }  // namespace waylandtest

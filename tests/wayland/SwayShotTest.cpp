@@ -1,9 +1,12 @@
 // vantora-shot and the wlroots desktop on a headless sway: a native Wayland test window
 // with known pixels and a Japanese title; every area in PNG and BMP equals, pixel for
-// pixel, grim's picture of the rectangles sway reports (decoded with libpng and netpbm),
-// and the client area equals the window's own pattern.
+// pixel, grim's picture of the same rectangle (decoded with libpng and netpbm): the
+// client area where sway reports it, and equal to the window's own pattern; the frame
+// where sway draws it, found in grim's picture of the output by the colours sway is told
+// to paint title bars and borders with, alone, tabbed, stacked and floating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -27,6 +30,16 @@ struct Rect {
   int x, y, width, height;
 };
 
+// The focused window's title bar, border and split indicator are painted in FocusedColour,
+// every other window's in OtherColour: colours the test window's pattern and the
+// background never have. The title's text is black.
+constexpr std::uint32_t FocusedColour = 0xF0F000, OtherColour = 0x00F0F0;
+const std::vector<std::string> FrameColours = {
+    "client.focused #F0F000 #F0F000 #000000 #F0F000 #F0F000",
+    "client.focused_inactive #00F0F0 #00F0F0 #000000 #00F0F0 #00F0F0",
+    "client.unfocused #00F0F0 #00F0F0 #000000 #00F0F0 #00F0F0",
+};
+
 Rect RectOf(const json& r) { return {r.at("x").get<int>(), r.at("y").get<int>(), r.at("width").get<int>(), r.at("height").get<int>()}; }
 
 const json* FindTitled(const json& node, const std::string& title) {
@@ -43,7 +56,7 @@ const json* FindTitled(const json& node, const std::string& title) {
 class SwayShot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    session_ = new waylandtest::SwaySession(1024, 768);
+    session_ = new waylandtest::SwaySession(1024, 768, FrameColours);
     session_->OpenWindow({"--title", Title});
     ASSERT_TRUE(xtest::WaitFor([&] {
       const json* node = nullptr;
@@ -57,13 +70,29 @@ class SwayShot : public ::testing::Test {
     session_ = nullptr;
   }
 
-  // The window's frame and client rectangles as sway reports them now.
-  static std::pair<Rect, Rect> WindowRects() {
+  // The window's client rectangle as sway reports it now.
+  static Rect ClientRect() {
     const json tree = json::parse(session_->Message("get_tree"));
     const json* node = FindTitled(tree, Title);
     if (node == nullptr) return {};
     const Rect frame = RectOf(node->at("rect")), inner = RectOf(node->at("window_rect"));
-    return {frame, {frame.x + inner.x, frame.y + inner.y, inner.width, inner.height}};
+    return {frame.x + inner.x, frame.y + inner.y, inner.width, inner.height};
+  }
+
+  // Where grim's picture of the output shows pixels in these colours (0xRRGGBB): the
+  // smallest rectangle holding them all.
+  static Rect Painted(const std::vector<std::uint32_t>& colours) {
+    const RGBImage screen = Reference({0, 0, 1024, 768});
+    int left = screen.width, top = screen.height, right = -1, bottom = -1;
+    for (int y = 0; y < screen.height; ++y) {
+      for (int x = 0; x < screen.width; ++x) {
+        const std::uint8_t* p = screen.At(x, y);
+        const std::uint32_t rgb = std::uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
+        if (std::find(colours.begin(), colours.end(), rgb) == colours.end()) continue;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+      }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
   }
 
   // grim's picture of a rectangle, decoded with libpng.
@@ -93,9 +122,9 @@ class SwayShot : public ::testing::Test {
 waylandtest::SwaySession* SwayShot::session_ = nullptr;
 
 TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
-  const auto [frame, client] = WindowRects();
+  const Rect client = ClientRect(), frame = Painted({FocusedColour});
   ASSERT_GT(client.width, 64);
-  ASSERT_GT(frame.height, client.height) << "the frame holds the title bar";
+  ASSERT_GT(frame.height, client.height + 10) << "the frame holds the title bar";
   const Rect desktop{0, 0, 1024, 768};
 
   struct Case {
@@ -133,7 +162,7 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
 TEST_F(SwayShot, PressAfterPressOnOneConnectionEachCopyIsTheScreen) {
   linuxdesktop::TRoadDesktop road = ProgramsRoad();
   ASSERT_NE(road.desktop, nullptr) << "the wlroots road was not chosen";
-  const auto [frame, client] = WindowRects();
+  const Rect client = ClientRect(), frame = Painted({FocusedColour});
   const app::WindowHandle focused = road.desktop->GetForegroundWindow();
   ASSERT_NE(focused, app::NoWindow);
   const std::pair<app::TSurface, Rect> presses[] = {
@@ -199,6 +228,45 @@ TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
   EXPECT_EQ(int(second[0]), 0x99);
   EXPECT_EQ(int(second[2]), 0x66);
   session_->Message("command", "output HEADLESS-2 unplug");
+}
+
+// Beside another window, tabbed, stacked and floating, the frame is where sway draws the
+// window with its title bars: in a tabbed container the row of tabs, in a stacked one
+// every child's title bar above it; the other window's tab or title bar has OtherColour.
+TEST_F(SwayShot, TheFrameHoldsTheTitleBarsSwayDrawsForIt) {
+  const std::unique_ptr<xtest::Process> other = session_->OpenAnotherWindow({"--title", "other"});
+  struct Case {
+    const char* command;
+    std::vector<std::uint32_t> colours;
+  };
+  const Case cases[] = {
+      {"layout splith", {FocusedColour}},
+      {"layout tabbed", {FocusedColour, OtherColour}},
+      {"layout stacking", {FocusedColour, OtherColour}},
+      {"layout splith; floating enable; resize set 400 300; move position 300 200", {FocusedColour}},
+  };
+  Rect before = Painted({FocusedColour});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    session_->Message("command", "[title=\"^other$\"] focus; " + std::string(c.command));
+    // sway paints the new layout once the windows have answered: each case moves the
+    // focused window's own frame but the first, which keeps the opened window's.
+    Rect frame;
+    ASSERT_TRUE(xtest::WaitFor([&] {
+      frame = Painted({FocusedColour});
+      return &c == cases || frame.x != before.x || frame.y != before.y || frame.width != before.width ||
+             frame.height != before.height;
+    }));
+    before = frame;
+    frame = Painted(c.colours);
+    std::string path;
+    int status = -1;
+    path = session_->Run({SHOT_EXE, "--area", "window", "--format", "png"}, &status);
+    while (!path.empty() && path.back() == '\n') path.pop_back();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(path), Reference(frame)), "")
+        << "painted frame at " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+  }
 }
 
 }  // namespace
