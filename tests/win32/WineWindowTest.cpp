@@ -145,38 +145,35 @@ std::vector<std::string> ScaledControls(int dpi) {
   return scaled;
 }
 
-// The label grows about its designed line to the height of its font's line (a message
-// font may be taller than the design's 12 pixels): its top and height are left out of the
-// comparison with the design, and checked here to cover the designed rectangle, grown
-// evenly (within a pixel) above and below.
-std::vector<std::string> WithoutLabelHeight(std::vector<std::string> lines) {
-  for (std::string& line : lines) {
-    if (line.rfind(std::to_string(ui::idLabel1) + " ", 0) != 0) continue;
-    std::istringstream in(line);
-    std::string id, kind, parent, left, top, width, height;
-    in >> id >> kind >> parent >> left >> top >> width >> height;
-    std::string rest;
-    std::getline(in, rest);
-    line = id + " " + kind + " " + parent + " " + left + " * " + width + " *" + rest;
+// A one-line text control (the label, a radio item) grows about its designed line to the
+// height of its font's line where that is taller (a message font may be taller than the
+// design's 12 or 13 pixels). Each grown control is checked to cover its designed
+// rectangle, grown evenly (within a pixel) above and below, with the design's left and
+// width; then its line is given the designed top and height, for the comparison of every
+// other field with the design.
+std::vector<std::string> WithGrownLinesChecked(std::vector<std::string> shown, const std::vector<std::string>& designed) {
+  if (shown.size() != designed.size()) return shown;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    auto fields = [](const std::string& line) {
+      std::istringstream in(line);
+      std::vector<std::string> f(7);
+      for (std::string& field : f) in >> field;
+      std::string rest;
+      std::getline(in, rest);
+      f.push_back(rest);
+      return f;
+    };
+    std::vector<std::string> s = fields(shown[i]), d = fields(designed[i]);
+    if (s[0] != d[0] || s[6] == d[6] || (s[1] != "Static" && s[1] != "Button")) continue;
+    const int top = std::stoi(d[4]), height = std::stoi(d[6]), shownTop = std::stoi(s[4]), shownHeight = std::stoi(s[6]);
+    EXPECT_LE(shownTop, top) << shown[i];
+    EXPECT_GE(shownTop + shownHeight, top + height) << shown[i];
+    EXPECT_LE(std::abs((top - shownTop) - (shownTop + shownHeight - top - height)), 1) << shown[i];
+    s[4] = d[4];
+    s[6] = d[6];
+    shown[i] = s[0] + " " + s[1] + " " + s[2] + " " + s[3] + " " + s[4] + " " + s[5] + " " + s[6] + s[7];
   }
-  return lines;
-}
-
-void ExpectLabelCoversItsDesign(const std::vector<std::string>& shown, int dpi) {
-  const ui::design::TRect d = ui::design::Control("Label1").geometry;
-  const int top = (d.top * dpi + 48) / 96, height = (d.height * dpi + 48) / 96;
-  for (const std::string& line : shown) {
-    if (line.rfind(std::to_string(ui::idLabel1) + " ", 0) != 0) continue;
-    std::istringstream in(line);
-    std::string id, kind, parent;
-    int left = 0, shownTop = 0, width = 0, shownHeight = 0;
-    in >> id >> kind >> parent >> left >> shownTop >> width >> shownHeight;
-    EXPECT_LE(shownTop, top) << line;
-    EXPECT_GE(shownTop + shownHeight, top + height) << line;
-    EXPECT_LE(std::abs((top - shownTop) - (shownTop + shownHeight - top - height)), 1) << line;
-    return;
-  }
-  ADD_FAILURE() << "no label";
+  return shown;
 }
 
 // One Wine desktop for the whole suite: Wine's start-up is slow.
@@ -222,9 +219,9 @@ class WineDesktop {
     for (const std::string& variable : env_) line += " " + Quote(variable);
     return xtest::Run(line + " " + command + " 2>/dev/null", status);
   }
-  std::unique_ptr<xtest::Process> Start(std::vector<std::string> argv) const {
+  std::unique_ptr<xtest::Process> Start(std::vector<std::string> argv, const std::string& stdoutPath = "/dev/null") const {
     argv.insert(argv.begin(), WINE);
-    return std::make_unique<xtest::Process>(argv, env_);
+    return std::make_unique<xtest::Process>(argv, env_, stdoutPath);
   }
   std::unique_ptr<xtest::Process> StartProgram() const { return Start({WINDOWS_BUILD "/bin/vantora.exe"}); }
 
@@ -337,12 +334,16 @@ class WineDesktop {
   // The tooltip the hotkey field shows under the mouse, "(none)" when it shows none.
   std::string HotkeyTooltip() const {
     const Rect field = HotkeyField();
-    Shell("xdotool mousemove 0 0");
-    std::this_thread::sleep_for(500ms);
-    Shell("xdotool mousemove " + std::to_string(field.left + field.width / 2) + " " +
-          std::to_string(field.top + field.height / 2));
     std::string shown = "(none)";
-    xtest::WaitFor([&] { return (shown = Probe("tooltip")) != "(none)"; }, 5s);
+    // A tooltip shows once the mouse rests over its tool: the mouse comes in from outside
+    // the window, a few times at slightly different places.
+    for (int attempt = 0; attempt < 4 && shown == "(none)"; ++attempt) {
+      Shell("xdotool mousemove 0 0");
+      std::this_thread::sleep_for(1s);
+      Shell("xdotool mousemove " + std::to_string(field.left + field.width / 2 + attempt) + " " +
+            std::to_string(field.top + field.height / 2));
+      xtest::WaitFor([&] { return (shown = Probe("tooltip")) != "(none)"; }, 3s);
+    }
     Shell("xdotool mousemove 0 0");
     return shown;
   }
@@ -424,8 +425,7 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
   EXPECT_EQ(one("client"), "296 324");
   EXPECT_EQ(one("style"), "caption=1 sysmenu=1 minimizebox=1 maximizebox=0 thickframe=0");
 
-  EXPECT_EQ(WithoutLabelHeight(Controls(info)), WithoutLabelHeight(DesignedControls()));
-  ExpectLabelCoversItsDesign(Controls(info), 96);
+  EXPECT_EQ(WithGrownLinesChecked(Controls(info), DesignedControls()), DesignedControls());
 
   // radioSave, radioArea, Panel1 (btnStart, btnHelp), Panel2 (edtHot, chkShift, chkCtrl,
   // chkAlt, chkWin), radioFormat, edtDir, btnDir.
@@ -494,13 +494,19 @@ TEST_F(WineWindow, HelpOpensTheJapaneseReadMe) {
 // with its own reason.
 TEST_F(WineWindow, HotkeyFieldShowsARefusedCombinationAndItsReason) {
   desktop_->RestoreProgram();
-  const auto holder = desktop_->Start({WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe", "hold", "6", "81"});
-  // The holder takes a moment to start: type the letter again until it is refused.
-  ASSERT_TRUE(xtest::WaitFor([&] {
-    desktop_->SetText(ui::idEdtHot, "e");
-    desktop_->SetText(ui::idEdtHot, "q");
-    return desktop_->HotkeyFieldRed();
-  }, 60s)) << "Ctrl+Shift+Q held by another program did not mark the field";
+  // Whatever fails below, the field holds W again afterwards, for the cases that follow.
+  struct RestoreW {
+    ~RestoreW() { desktop_->SetText(ui::idEdtHot, "W"); }
+  } restoreW;
+  desktop_->SetText(ui::idEdtHot, "e");
+  testsupport::TempDir holderOutput;
+  const auto holder = desktop_->Start({WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe", "hold", "6", "81"},
+                                      holderOutput.File("held"));
+  ASSERT_TRUE(xtest::WaitFor([&] { return fs::exists(holderOutput.File("held")) && fs::file_size(holderOutput.File("held")) > 0; }))
+      << "the other program did not take Ctrl+Shift+Q";
+  desktop_->SetText(ui::idEdtHot, "q");
+  EXPECT_TRUE(xtest::WaitFor([&] { return desktop_->HotkeyFieldRed(); }, 10s))
+      << "Ctrl+Shift+Q held by another program did not mark the field";
   EXPECT_EQ(desktop_->HotkeyTooltip(), text::Lookup("ja", "window.edtHot.refused"));
 
   desktop_->SetText(ui::idEdtHot, "e");
@@ -518,7 +524,6 @@ TEST_F(WineWindow, HotkeyFieldShowsARefusedCombinationAndItsReason) {
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", output::ofPNG))
       << "files: " << desktop_->FolderListing();
-  desktop_->SetText(ui::idEdtHot, "W");
 }
 
 // ---- captures ----
@@ -666,8 +671,7 @@ TEST_F(WineWindow, LayoutScalesWithTheDpi) {
   const WindowInfo info = desktop_->Info();
   EXPECT_EQ(Field(info, "client"), "444 486");
   EXPECT_EQ(Field(info, "window").substr(0, 8), "192 114 ");
-  EXPECT_EQ(WithoutLabelHeight(Controls(info)), WithoutLabelHeight(ScaledControls(144)));
-  ExpectLabelCoversItsDesign(Controls(info), 144);
+  EXPECT_EQ(WithGrownLinesChecked(Controls(info), ScaledControls(144)), ScaledControls(144));
   scaled.reset();
 }
 
@@ -725,8 +729,7 @@ TEST_F(WineWindowEnglish, WindowShowsTheEnglishTexts) {
   const auto info = desktop_->Info();
   EXPECT_EQ(Field(info, "caption"), "Vantora");
   EXPECT_EQ(Field(info, "client"), "296 324");
-  EXPECT_EQ(WithoutLabelHeight(Controls(info)), WithoutLabelHeight(DesignedControls()));
-  ExpectLabelCoversItsDesign(Controls(info), 96);
+  EXPECT_EQ(WithGrownLinesChecked(Controls(info), DesignedControls()), DesignedControls());
   std::istringstream windowText(Field(info, "window"));
   int left = 0, top = 0, right = 0, bottom = 0;
   windowText >> left >> top >> right >> bottom;

@@ -271,25 +271,29 @@ void MainWindow::Layout(UINT dpi) {
     SetWindowPos(control, nullptr, Scale(left, dpi), Scale(top, dpi), Scale(width, dpi), Scale(height, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   };
+  // A one-line text control (the label, a radio item) is at least as high as a line of
+  // its font, which may be taller than the design's (a message font of 9 points is 16
+  // pixels high at 96 dpi, the design's label 12): it grows about the designed line's
+  // middle, so its text is not cut off.
+  const int lineHeight = LineHeight(window_, font_);
+  auto placeLine = [&](HWND control, int left, int top, int width, int height) {
+    const int grown = std::max(Scale(height, dpi), lineHeight);
+    SetWindowPos(control, nullptr, Scale(left, dpi), Scale(top, dpi) - (grown - Scale(height, dpi)) / 2,
+                 Scale(width, dpi), grown, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
   for (const ControlLayout& layout : CreationOrder()) {
     const design::TRect& g = layout.design->geometry;
-    if (layout.design->kind == design::TControlKind::Label) {
-      // A label is as high as a line of its font, which may be taller than the design's
-      // (a message font of 9 points is 16 pixels high at 96 dpi, the design's label 12):
-      // it grows about the designed line's middle, so its text is not cut off.
-      const int height = std::max(Scale(g.height, dpi), LineHeight(window_, font_));
-      const int top = Scale(g.top, dpi) - (height - Scale(g.height, dpi)) / 2;
-      SetWindowPos(Control(layout.id), nullptr, Scale(g.left, dpi), top, Scale(g.width, dpi), height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      continue;
-    }
-    place(Control(layout.id), g.left, g.top, g.width, g.height);
+    if (layout.design->kind == design::TControlKind::Label)
+      placeLine(Control(layout.id), g.left, g.top, g.width, g.height);
+    else
+      place(Control(layout.id), g.left, g.top, g.width, g.height);
     if (layout.design->kind != design::TControlKind::RadioGroup) continue;
     const RadioGroup& group = Group(layout.id);
     const int count = static_cast<int>(group.items.size());
     for (int i = 0; i < count; ++i) {
       const RECT item = RadioItemRect(*layout.design, i, count);
-      place(group.items[static_cast<std::size_t>(i)], item.left, item.top, item.right - item.left, item.bottom - item.top);
+      placeLine(group.items[static_cast<std::size_t>(i)], item.left, item.top, item.right - item.left,
+                item.bottom - item.top);
     }
   }
 }
