@@ -68,10 +68,11 @@ inline constexpr std::size_t TitleBufferBytes = 1024;
 
 // How a hotkey registration came out, as the window's hotkey field shows it: refused or
 // bound, and the tooltip that says why or which key the desktop chose (empty: the field's
-// usual tooltip).
+// usual tooltip); or pending, while the desktop has not answered yet (it may ask the user).
 struct THotkeyOutcome {
   bool refused = false;
   std::string tooltip;
+  bool pending = false;
 };
 using THotkeyOutcomeListener = std::function<void(const THotkeyOutcome&)>;
 
@@ -84,8 +85,9 @@ class IDesktop {
   virtual bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) = 0;
   virtual bool UnregisterHotKey(int id) = 0;
   // Where a desktop that knows more about a registration than RegisterHotKey's result
-  // reports it, during the call or later (a desktop without global shortcuts says how to
-  // bind one instead). Desktops with nothing to add ignore it.
+  // reports it, during the call or later: pending, bound with the key it chose, or refused
+  // (a desktop without global shortcuts says how to bind one instead). Desktops with
+  // nothing to add ignore it.
   virtual void SetHotkeyOutcomeListener(THotkeyOutcomeListener) {}
 
   // The active window of this program, or NoWindow when another program is in front.

@@ -203,9 +203,8 @@ app::OutputFormat MainWindow::radioFormat() const {
   return static_cast<app::OutputFormat>(c_.radioFormat->ItemIndex());
 }
 
-void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyOutcome({refused, {}}); }
-
 void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
+  if (outcome.pending) return;
   const design::THotkeyFieldLook look = design::HotkeyFieldLook(outcome);
   ShowHotkeyState(look.refused, look.tooltip);
 }
