@@ -2,7 +2,8 @@
 // What the capture logic needs of the desktop: one global hotkey, the windows to
 // capture, one capture of a surface (its pixels and the window's title), and the beep.
 // platform/x11 implements it on an X server, platform/win32 through user32 and gdi32,
-// platform/wayland through a Wayland compositor's own roads; tests use a fake.
+// platform/kwin, platform/wayland (wlroots) and platform/portal on Wayland desktops,
+// platform/null with no display; tests use a fake.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,7 @@ struct TCaptureRegion {
 
 // One capture of a surface: its pixels and the window's title.
 struct TSurfaceCapture {
-  std::unique_ptr<gfx::TBitmap> bitmap;  // sized to the surface, at the road's pixel format
+  std::unique_ptr<gfx::TBitmap> bitmap;  // sized to the surface: pf24bit on the Linux roads, the screen's depth on Windows
   // The window's title in the code page of the program's titles, as the platform gives
   // it; empty for TSurface::Desktop. It may hold zero bytes or end inside a character:
   // the caller keeps what comes before the first zero byte and cuts it at a character

@@ -10,6 +10,7 @@
 #include "gfx/Errors.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Platform.h"
+#include "text/Catalogue.h"
 
 using namespace app;
 
@@ -68,6 +69,27 @@ TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
     testsupport::FakeShell shell;
     shell.programFileName = testsupport::Native(root.Path() + "/usr/bin/vantora");
     EXPECT_EQ(GetReadMePath(shell), testsupport::Native(root.Path() + c.expected)) << c.beside << c.installed;
+  }
+}
+
+// The ReadMe in the window's language where one is shipped beside the program (the Windows
+// folder holds ReadMe.txt and ReadMe-ja.txt), else the plain one.
+TEST(GuiBenri, ReadMeInTheWindowsLanguageWhereOneIsShipped) {
+  struct Case {
+    const char* language;
+    bool japaneseShipped;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"ja", true, "/bin/ReadMe-ja.txt"}, Case{"en", true, "/bin/ReadMe.txt"},
+                        Case{"ja", false, "/bin/ReadMe.txt"}}) {
+    const text::LanguageScope language(c.language);
+    testsupport::TempDir root;
+    std::filesystem::create_directories(root.Path() + "/bin");
+    std::ofstream(root.Path() + "/bin/ReadMe.txt") << "English";
+    if (c.japaneseShipped) std::ofstream(root.Path() + "/bin/ReadMe-ja.txt") << "日本語";
+    testsupport::FakeShell shell;
+    shell.programFileName = testsupport::Native(root.Path() + "/bin/vantora.exe");
+    EXPECT_EQ(GetReadMePath(shell), testsupport::Native(root.Path() + c.expected)) << c.language << c.japaneseShipped;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "app/ApplicationErrors.h"
+#include "app/HotkeyKey.h"
 #include "app/MainForm.h"
 #include "gfx/Errors.h"
 #include "tests/support/FakePorts.h"
@@ -440,6 +441,39 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   EXPECT_EQ(field->palette().color(QPalette::Base), normal);
   EXPECT_TRUE(field->toolTip().isEmpty());
   EXPECT_EQ(desktop.liveRegistrations.size(), 1u);
+  window.close();
+}
+
+// What a Japanese input method commits: a full-width letter names its ASCII key, a kana
+// names none and is refused in the field with its own reason, until a letter is typed.
+TEST(MainWindow, FullWidthLetterIsItsKeyAndAKanaIsRefused) {
+  MainWindow window;
+  testsupport::FakeDesktop desktop;
+  testsupport::FakeShell shell;
+  ui::HotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
+  app::TfrmMain form(window, shown, shell);
+  WireToForm(window, form, shell);
+  window.Create();
+  window.show();
+  QLineEdit* field = window.controls().edtHot;
+
+  field->setText(U("ｑ"));
+  ASSERT_FALSE(desktop.registerCalls.empty());
+  EXPECT_EQ(desktop.registerCalls.back().key, 'Q');
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+
+  const std::size_t registered = desktop.registerCalls.size();
+  field->setText(U("あ"));
+  EXPECT_EQ(desktop.registerCalls.size(), registered) << "a kana registered some key";
+  EXPECT_TRUE(window.HotkeyRefusedShown());
+  EXPECT_GT(field->palette().color(QPalette::Base).red(), field->palette().color(QPalette::Base).green() + 40);
+  EXPECT_EQ(field->toolTip(), U(std::string(app::HotkeyNoKeyText.View()).c_str()));
+  EXPECT_TRUE(desktop.liveRegistrations.empty()) << "the previous combination stays registered";
+
+  field->setText(U("ｗ"));
+  EXPECT_EQ(desktop.registerCalls.back().key, 'W');
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+  EXPECT_TRUE(field->toolTip().isEmpty());
   window.close();
 }
 
