@@ -32,7 +32,7 @@ std::string ErrorBoxCaption(std::string_view programFileName) {
   return caption;
 }
 
-void RunHandler(IErrorBox& box, IShell& shell, const std::function<void()>& handler) {
+void THandlerErrors::Run(const std::function<void()>& handler) {
   std::string message;
   try {
     handler();
@@ -44,9 +44,18 @@ void RunHandler(IErrorBox& box, IShell& shell, const std::function<void()>& hand
   } catch (...) {
     message = UnknownErrorText.Str();
   }
+  if (boxOpen_) {
+    desktop_.MessageBeep();
+    return;
+  }
   // Shown outside the catch blocks: the box runs its own event loop, and handlers run
   // from there must not find this exception still in flight.
-  box.ShowErrorBox(ErrorBoxCaption(shell.ProgramFileName()), ErrorBoxMessage(message));
+  boxOpen_ = true;
+  struct Closed {
+    bool& open;
+    ~Closed() { open = false; }
+  } closed{boxOpen_};
+  box_.ShowErrorBox(ErrorBoxCaption(shell_.ProgramFileName()), ErrorBoxMessage(message));
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ports/Desktop.h"
 #include "app/ports/ErrorBox.h"
 #include "app/ports/Shell.h"
 
@@ -16,8 +17,25 @@ std::string ErrorBoxMessage(std::string_view message);
 // character as it is and every later letter in lower case.
 std::string ErrorBoxCaption(std::string_view programFileName);
 
-// Runs one handler. An error escaping it is shown in the error box (which may run
-// further handlers while it is open); then RunHandler returns normally.
-void RunHandler(IErrorBox& box, IShell& shell, const std::function<void()>& handler);
+// Runs the window's handlers. An error escaping one is shown in the error box, whose own
+// event loop runs further handlers while it is open (a press there still saves its
+// capture); then Run returns normally. One box at a time: an error while the box is open
+// beeps instead of opening a box inside the box, so presses in quick succession into a
+// failing folder cannot stack boxes without end.
+class THandlerErrors {
+ public:
+  // desktop: its beep stands for an error while the box is open.
+  THandlerErrors(IErrorBox& box, IShell& shell, IDesktop& desktop) : box_(box), shell_(shell), desktop_(desktop) {}
+  THandlerErrors(const THandlerErrors&) = delete;
+  THandlerErrors& operator=(const THandlerErrors&) = delete;
+
+  void Run(const std::function<void()>& handler);
+
+ private:
+  IErrorBox& box_;
+  IShell& shell_;
+  IDesktop& desktop_;
+  bool boxOpen_ = false;
+};
 
 }  // namespace app

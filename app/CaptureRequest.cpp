@@ -1,5 +1,7 @@
 #include "app/CaptureRequest.h"
 
+#include <algorithm>
+
 #include "app/gui_benri.h"
 #include "output/CaptureFile.h"
 
@@ -23,9 +25,14 @@ std::string CandidateName(const std::string& folder, int number, const std::stri
   return folder + std::to_string(number) + "-" + nameTitle + std::string(extension);
 }
 
-std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension) {
+std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension,
+                      std::size_t folderBytes, std::size_t maxPathBytes) {
   const std::size_t fixedBytes = std::to_string(MaxCaptureNumber).size() + 1 + extension.size();
-  const std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
+  std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
+  if (maxPathBytes != 0) {
+    const std::size_t pathFixed = folderBytes + fixedBytes;
+    room = std::min(room, maxPathBytes > pathFixed ? maxPathBytes - pathFixed : 0);
+  }
   return SanitizeTitle(title, codePage, room);
 }
 
@@ -54,7 +61,7 @@ std::optional<std::string> SaveCapture(const TCaptureRequest& request, IShell& s
   std::string nameTitle;
   if (request.save == smDesktop) {
     folder = GetDesktopPath(shell);
-    nameTitle = NameTitle(title, codePage, extension);
+    nameTitle = NameTitle(title, codePage, extension, folder.size(), request.maxPathBytes);
   } else {
     folder = request.folder;
   }

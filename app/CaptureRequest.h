@@ -25,14 +25,20 @@ std::string CandidateName(const std::string& folder, int number, const std::stri
                           std::string_view extension);
 
 // The part of a capture name taken from a window title: filtered, then shortened so that
-// the longest name (number 9999, "-", extension) still fits MaxFileNameBytes.
-std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension);
+// the longest name (number 9999, "-", extension) still fits MaxFileNameBytes, and where
+// the system limits whole paths (maxPathBytes, 0 for none), so that the folder of
+// folderBytes and that name fit it too.
+std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension,
+                      std::size_t folderBytes = 0, std::size_t maxPathBytes = 0);
 
 struct TCaptureRequest {
   CaptureArea area = caActiveWindow;
   SaveMethod save = smDesktop;
   std::string folder;  // the folder method's folder, taken as given: no separator is added
   OutputFormat format = ofBMP;
+  // The longest whole path the system's file calls take, in bytes; 0 when only the file
+  // name is limited. Windows' A calls take MAX_PATH - 1 characters, none shorter than a byte.
+  std::size_t maxPathBytes = 0;
 };
 
 // What the first half of a capture produced: the pixels and the title for the name.

@@ -1,6 +1,6 @@
 #pragma once
 // What the window's events run: TfrmMain's handlers, as a window of any toolkit holds
-// them, and the runner every handler goes through (RunHandler: errors go to the error
+// them, and the runner every handler goes through (THandlerErrors: errors go to the error
 // box, never across the toolkit).
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/HotkeyKey.h"
 #include "app/gui_benri.h"
 #include "text/Catalogue.h"
 
@@ -54,12 +55,14 @@ void TfrmMain::ApplyHotkey() {
   if (view_.chkAlt()) modifiers += MOD_ALT;
   if (view_.chkWin()) modifiers += MOD_WIN;
 
-  // The first byte of the text in ASCII upper case; "W" when the field is empty.
-  const std::string text = view_.edtHot();
-  char key = text.empty() ? 'W' : text.front();
-  if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
-
-  desktop_.RegisterHotKey(HotkeyId, modifiers, static_cast<std::uint8_t>(key));
+  const std::optional<std::uint8_t> key = HotkeyVirtualKey(view_.edtHot());
+  if (!key) {
+    // A character that names no key is refused in the field, never registered as a key
+    // nobody typed.
+    view_.ShowHotkeyOutcome({/*refused=*/true, HotkeyNoKeyText.Str()});
+    return;
+  }
+  desktop_.RegisterHotKey(HotkeyId, modifiers, *key);
 }
 
 void TfrmMain::CaptureAndSave() {
@@ -69,7 +72,7 @@ void TfrmMain::CaptureAndSave() {
 
 TCaptureRequest TfrmMain::Request() const {
   // The folder is taken as typed: no separator is added.
-  return {view_.radioArea(), view_.radioSave(), view_.edtDir(), view_.radioFormat()};
+  return {view_.radioArea(), view_.radioSave(), view_.edtDir(), view_.radioFormat(), maxPathBytes_};
 }
 
 TCapture TfrmMain::CaptureScreen() { return TakeCapture(desktop_, view_.radioArea(), codePage_); }

@@ -18,7 +18,7 @@ class TfrmMain {
 
   static constexpr int HotkeyId = 123;
 
-  // Handlers. Errors escape them; the caller shows them (RunHandler).
+  // Handlers. Errors escape them; the caller shows them (THandlerErrors).
   void FormCreate();
   void FormClose();
   void btnStartClick();
@@ -45,6 +45,8 @@ class TfrmMain {
 
   // How window titles are encoded; UTF-8 unless told otherwise.
   void SetCodePage(TCodePage codePage) { codePage_ = codePage; }
+  // The longest whole path the system's file calls take (TCaptureRequest::maxPathBytes).
+  void SetMaxPathBytes(std::size_t bytes) { maxPathBytes_ = bytes; }
   TCodePage CodePage() const { return codePage_; }
 
  private:
@@ -53,6 +55,7 @@ class TfrmMain {
   IShell& shell_;
   bool hotkeyRegistered_ = false;
   TCodePage codePage_ = TCodePage::cpUTF8;
+  std::size_t maxPathBytes_ = 0;
 };
 
 }  // namespace app

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text/Catalogue.h"
+
 namespace app {
 namespace {
 
-constexpr char ReadMeName[] = "ReadMe.txt";
+constexpr char ReadMeStem[] = "ReadMe";
+constexpr char ReadMeExtension[] = ".txt";
 constexpr char InstalledDataFolder[] = "../share/vantora/";
 
 bool IsFile(const std::string& path) {
@@ -42,11 +45,15 @@ std::string GetProgramPath(IShell& shell) {
 
 std::string GetReadMePath(IShell& shell) {
   const std::string programPath = GetProgramPath(shell);
-  const std::string beside = programPath + ReadMeName;
-  if (IsFile(beside)) return beside;
-  const std::string installed =
-      std::filesystem::path(programPath + InstalledDataFolder + ReadMeName).lexically_normal().string();
-  return IsFile(installed) ? installed : beside;
+  const std::string installedPath =
+      std::filesystem::path(programPath + InstalledDataFolder).lexically_normal().string();
+  // The ReadMe in the window's language (ReadMe-ja.txt) where one is shipped, else ReadMe.txt.
+  const std::string inLanguage = std::string(ReadMeStem) + "-" + std::string(text::Language()) + ReadMeExtension;
+  const std::string plain = std::string(ReadMeStem) + ReadMeExtension;
+  for (const std::string& name : {inLanguage, plain})
+    for (const std::string& folder : {programPath, installedPath})
+      if (IsFile(folder + name)) return folder + name;
+  return programPath + plain;
 }
 
 void ShellOpen(IShell& shell, const std::string& path) { shell.ShellOpen(path); }

@@ -19,9 +19,11 @@ std::string GetSpecialFolderPath(IShell& shell, int csidl);
 std::string GetDesktopPath(IShell& shell);
 // The folder of the running program's file, cut after its last "/" (or ":" on Windows), kept.
 std::string GetProgramPath(IShell& shell);
-// Where "?" finds ReadMe.txt: beside the program when it is there (a build tree), else in
-// the installed data folder ../share/vantora/ next to the program's folder. When neither
-// holds it, the path beside the program (opening it then fails silently).
+// Where "?" finds the ReadMe: ReadMe-<language>.txt in the window's language where it is
+// shipped (ReadMe-ja.txt on Windows), else ReadMe.txt; each beside the program (a build
+// tree, the Windows folder) or else in the installed data folder ../share/vantora/ next
+// to the program's folder. When none is there, ReadMe.txt beside the program (opening it
+// then fails silently).
 std::string GetReadMePath(IShell& shell);
 // Asks the shell to open a document; the outcome is not examined.
 void ShellOpen(IShell& shell, const std::string& path);

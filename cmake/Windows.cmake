@@ -29,12 +29,17 @@ list(APPEND CMAKE_PREFIX_PATH ${VANTORA_DEPS_PREFIX})
 # Resource scripts: the programs' icons, version resources and the window's manifest.
 enable_language(RC)
 
-# The programs a user gets, with ReadMe.txt beside them, in one folder.
+# The programs a user gets, with the Windows ReadMe (English and Japanese) beside them, in
+# one folder.
 set(VANTORA_SHIP_DIR ${CMAKE_BINARY_DIR}/bin)
-add_custom_command(OUTPUT ${VANTORA_SHIP_DIR}/ReadMe.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/ReadMe.txt ${VANTORA_SHIP_DIR}/ReadMe.txt
-  DEPENDS ${PROJECT_SOURCE_DIR}/ReadMe.txt)
-add_custom_target(vantora_ship_readme ALL DEPENDS ${VANTORA_SHIP_DIR}/ReadMe.txt)
+set(shipped_readmes)
+foreach(readme ReadMe.txt ReadMe-ja.txt)
+  add_custom_command(OUTPUT ${VANTORA_SHIP_DIR}/${readme}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/windows/${readme} ${VANTORA_SHIP_DIR}/${readme}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/${readme})
+  list(APPEND shipped_readmes ${VANTORA_SHIP_DIR}/${readme})
+endforeach()
+add_custom_target(vantora_ship_readme ALL DEPENDS ${shipped_readmes})
 
 # The icon, drawn from the same SVG as the Linux one at the sizes the shell asks for
 # (16 and 32 for lists and title bars, 48 for the desktop, 256 for large views, kept as PNG).
@@ -61,11 +66,16 @@ add_custom_target(vantora_icon DEPENDS ${VANTORA_ICON_FILE})
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE VANTORA_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 string(REGEX REPLACE "^Copyright \\(c\\) [0-9, -]+ " "" VANTORA_AUTHORS "${VANTORA_COPYRIGHT}")
 
-# A shipped program: built into the ship folder, stripped, with the icon and a version
-# resource that names it and describes it.
+# A shipped program: built into the ship folder, stripped, large-address aware when 32-bit,
+# with the icon and a version resource that names it and describes it.
 function(vantora_ship target description)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORA_SHIP_DIR})
   target_link_options(${target} PRIVATE -s)
+  # A 32-bit program may use 4 GB on a 64-bit system (a desktop of three 4K monitors
+  # needs about 275 MB at a press's peak, more than a fragmented 2 GB gives reliably).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_link_options(${target} PRIVATE -Wl,--large-address-aware)
+  endif()
   set(VANTORA_PROGRAM ${target})
   set(VANTORA_DESCRIPTION "${description}")
   set(rc ${CMAKE_BINARY_DIR}/resources/${target}.rc)

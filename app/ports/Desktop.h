@@ -24,13 +24,13 @@ constexpr WindowHandle NoWindow = 0;
 // Modifier flags of a hotkey registration (the values of Windows' MOD_* flags).
 enum : unsigned { MOD_ALT = 1, MOD_CONTROL = 2, MOD_SHIFT = 4, MOD_WIN = 8 };
 
-// Which part of a window a capture covers, and so which rectangle sizes the bitmap and
-// which device context the pixels come from (Win32 calls in brackets):
+// Which part of a window a capture covers, and so which rectangle of the screen sizes the
+// bitmap and gives the pixels (Win32 calls in brackets; the pixels always come from the
+// screen's device context, so they are what the user sees there):
 //   Window   the whole window, frame and title bar included
-//            [GetWindowRect; GetWindowDC, origin at the window's top-left corner]
-//   Client   the client area [GetClientRect; GetDC, origin at the client area's corner]
-//   Desktop  the whole desktop, for the desktop window
-//            [GetWindowRect; GetDC of the desktop window]
+//            [the visible frame, DWMWA_EXTENDED_FRAME_BOUNDS, else GetWindowRect]
+//   Client   the client area [GetClientRect mapped to the screen]
+//   Desktop  the whole desktop, for the desktop window [the virtual screen]
 enum class TSurface { Window, Client, Desktop };
 
 // One answer about the part of the screen a capture covers. The same answer sizes the

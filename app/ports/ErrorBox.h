@@ -1,5 +1,5 @@
 #pragma once
-// The top-level error box of a window program: what RunHandler shows an escaped error in.
+// The top-level error box of a window program: what THandlerErrors shows an escaped error in.
 #include <string>
 
 namespace app {

@@ -5,6 +5,7 @@
 // box is a port of its own (ErrorBox.h).
 #include <string>
 
+#include "app/ports/Desktop.h"
 #include "output/OutputFormat.h"
 
 namespace app {
@@ -23,9 +24,10 @@ class IMainWindowView {
   virtual bool chkShift() const = 0;
   virtual bool chkAlt() const = 0;
   virtual bool chkWin() const = 0;
-  // Texts are byte strings in the capture road's encoding: UTF-8 on Linux, the ANSI code
-  // page on Windows.
+  // The hotkey field's text is UTF-8 everywhere: it names a key, never a file.
   virtual std::string edtHot() const = 0;
+  // The folder field's text is a byte string in the capture road's encoding: UTF-8 on
+  // Linux, the ANSI code page on Windows.
   virtual std::string edtDir() const = 0;
   virtual void SetEdtDir(const std::string& text) = 0;
   virtual CaptureArea radioArea() const = 0;
@@ -33,6 +35,9 @@ class IMainWindowView {
   virtual OutputFormat radioFormat() const = 0;
 
   virtual void Minimize() = 0;
+  // The hotkey field shows how its combination came out (refused, with the tooltip that
+  // says why). A view without a hotkey field shows nothing.
+  virtual void ShowHotkeyOutcome(const THotkeyOutcome&) {}
 };
 
 }  // namespace app

@@ -34,8 +34,8 @@ class TRegionCopyDesktop : public IDesktop {
   virtual gfx::TPixelFormat ScreenPixelFormat() = 0;
   // Copies the region's pixels into the bitmap, which the caller has sized to
   // region.Width() x region.Height() and set to ScreenPixelFormat(): the bitmap's (0, 0)
-  // is the surface's origin [Win32: BitBlt with SRCCOPY from (0, 0) of the region's
-  // device context, which is released again]. Pixels outside the screen stay black.
+  // is the surface's origin [Win32: BitBlt with SRCCOPY | CAPTUREBLT from the screen's
+  // device context at that corner]. Pixels outside the screen stay black.
   // A read that fails (a part of the screen that cannot be read, the window gone before
   // the copy ended, no device context) raises EScreenReadError: the caller never gets a
   // picture with parts missing.

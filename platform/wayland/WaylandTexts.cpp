@@ -25,7 +25,8 @@ std::string SwayCombination(unsigned modifiers, std::uint8_t key) {
 }
 
 std::string SwayLine(unsigned modifiers, std::uint8_t key) {
-  return "bindsym " + SwayCombination(modifiers, key) + " exec vantora-shot --area window";
+  // --no-repeat: sway runs a binding again at each auto-repeat of a held key otherwise.
+  return "bindsym --no-repeat " + SwayCombination(modifiers, key) + " exec vantora-shot --area window";
 }
 
 // Hyprland: "bind = CTRL SHIFT, w, exec, ...".

@@ -103,7 +103,8 @@ bool CopyFromDC(HDC source, int originX, int originY, gfx::TBitmap& bitmap) {
   if (bitmap.Empty()) return true;
   const MaskedBitmapInfo info = SectionInfo(bitmap);
   SectionDC section(source, info);
-  if (!BitBlt(section.Handle(), 0, 0, bitmap.Width(), bitmap.Height(), source, originX, originY, SRCCOPY))
+  if (!BitBlt(section.Handle(), 0, 0, bitmap.Width(), bitmap.Height(), source, originX, originY,
+              SRCCOPY | CAPTUREBLT))
     return false;
   GdiFlush();
 

@@ -12,7 +12,7 @@ namespace win32 {
 // the colours the palette shows, not its indexes.
 gfx::TPixelFormat ScreenPixelFormat();
 
-// BitBlt SRCCOPY of the bitmap's size from (originX, originY) of source into a
+// BitBlt SRCCOPY | CAPTUREBLT (layered windows included) of the bitmap's size from (originX, originY) of source into a
 // device-independent section of the bitmap's format, then into the bitmap's rows.
 // False when BitBlt fails. Raises the out-of-resources error when the system cannot make
 // the section.

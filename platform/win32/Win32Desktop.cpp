@@ -1,6 +1,8 @@
 #include "platform/win32/Win32Desktop.h"
 
 #include "app/ports/ScreenReadError.h"
+#include "platform/win32/CaptureTarget.h"
+#include "platform/win32/HotkeyRegistration.h"
 #include "platform/win32/ScreenCopy.h"
 #include "platform/win32/VirtualScreen.h"
 #include "platform/win32/VisibleFrame.h"
@@ -17,7 +19,7 @@ gfx::TRect ToTRect(const RECT& rect) {
           static_cast<std::int32_t>(rect.right), static_cast<std::int32_t>(rect.bottom)};
 }
 
-// A device context from GetDC or GetWindowDC, released on every way out.
+// A device context from GetDC, released on every way out.
 class WindowDC {
  public:
   WindowDC(HWND window, HDC dc) : window_(window), dc_(dc) {}
@@ -38,13 +40,13 @@ class WindowDC {
 Win32Desktop::Win32Desktop(HWND mainWindow) : mainWindow_(mainWindow) {}
 
 bool Win32Desktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
-  return ::RegisterHotKey(mainWindow_, id, modifiers, virtualKey) != FALSE;
+  return RegisterWithoutRepeat(&::RegisterHotKey, mainWindow_, id, modifiers, virtualKey);
 }
 
 bool Win32Desktop::UnregisterHotKey(int id) { return ::UnregisterHotKey(mainWindow_, id) != FALSE; }
 
-app::WindowHandle Win32Desktop::GetActiveWindow() { return ToHandle(::GetActiveWindow()); }
-app::WindowHandle Win32Desktop::GetForegroundWindow() { return ToHandle(::GetForegroundWindow()); }
+app::WindowHandle Win32Desktop::GetActiveWindow() { return ToHandle(CaptureTarget(::GetActiveWindow())); }
+app::WindowHandle Win32Desktop::GetForegroundWindow() { return ToHandle(CaptureTarget(::GetForegroundWindow())); }
 app::WindowHandle Win32Desktop::GetDesktopWindow() { return ToHandle(::GetDesktopWindow()); }
 
 app::TCaptureRegion Win32Desktop::CaptureRegion(app::WindowHandle window, app::TSurface surface) {
@@ -66,32 +68,17 @@ gfx::TPixelFormat Win32Desktop::ScreenPixelFormat() { return win32::ScreenPixelF
 
 void Win32Desktop::CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) {
   const HWND hwnd = ToHwnd(region.window);
-  POINT origin{0, 0};
-  HDC dc = nullptr;
-  HWND dcOwner = hwnd;
-  if (region.surface == app::TSurface::Desktop) {
-    // The screen's device context spans every monitor in screen coordinates.
-    origin = {region.bounds.Left, region.bounds.Top};
-    dcOwner = nullptr;
-    dc = GetDC(nullptr);
-  } else if (region.surface == app::TSurface::Window) {
-    // The window DC's origin is GetWindowRect's corner; the visible frame lies inside it
-    // by the width of the invisible borders, which moving the window does not change.
-    RECT whole{};
-    ::GetWindowRect(hwnd, &whole);
-    const RECT frame = CaptureFrame(hwnd);
-    origin = {frame.left - whole.left, frame.top - whole.top};
-    dc = GetWindowDC(hwnd);
-  } else {
-    dc = GetDC(hwnd);
-  }
-  if (dc == nullptr) {
-    if (!IsWindow(hwnd)) throw app::EScreenReadError(app::WindowVanishedText);
+  // Every area is read from the screen's device context, which spans every monitor in
+  // screen coordinates: with the desktop compositor a window's own device context holds
+  // only what it drew with GDI (GPU-drawn windows would come out black).
+  HDC dc = GetDC(nullptr);
+  if (dc == nullptr) throw app::EScreenReadError(app::ScreenReadFailedText);
+  const WindowDC source(nullptr, dc);
+  if (!CopyFromDC(source.Handle(), region.bounds.Left, region.bounds.Top, bitmap))
     throw app::EScreenReadError(app::ScreenReadFailedText);
-  }
-  const WindowDC source(dcOwner, dc);
-  if (!CopyFromDC(source.Handle(), origin.x, origin.y, bitmap)) throw app::EScreenReadError(app::ScreenReadFailedText);
-  if (!IsWindow(hwnd)) throw app::EScreenReadError(app::WindowVanishedText);
+  // Had the window gone while its pixels were read, they would show what lay beneath it.
+  if (region.surface != app::TSurface::Desktop && !IsWindow(hwnd))
+    throw app::EScreenReadError(app::WindowVanishedText);
 }
 
 std::string Win32Desktop::GetWindowText(app::WindowHandle window) {

@@ -13,9 +13,12 @@ class Win32Desktop : public app::TRegionCopyDesktop {
   // mainWindow: the window the hotkey is registered on.
   explicit Win32Desktop(HWND__* mainWindow);
 
+  // With MOD_NOREPEAT: a held combination is one press, not one per auto-repeat.
   bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
   bool UnregisterHotKey(int id) override;
 
+  // Both give NoWindow for a window that cannot be captured (minimised, hidden or
+  // cloaked), so the capture goes on down its chain of targets.
   app::WindowHandle GetActiveWindow() override;
   app::WindowHandle GetForegroundWindow() override;
   app::WindowHandle GetDesktopWindow() override;
@@ -25,8 +28,9 @@ class Win32Desktop : public app::TRegionCopyDesktop {
   app::TCaptureRegion CaptureRegion(app::WindowHandle window, app::TSurface surface) override;
 
   gfx::TPixelFormat ScreenPixelFormat() override;
-  // GetWindowDC (read from the visible frame's corner), GetDC of the client, or the
-  // screen's DC read from the virtual screen's corner; BitBlt; ReleaseDC.
+  // Every area from the screen's DC (GetDC(nullptr)) at the region's corner in screen
+  // coordinates, with SRCCOPY | CAPTUREBLT: the picture is what the user sees there,
+  // layered windows and windows on top of the target included.
   void CopyToBitmap(const app::TCaptureRegion& region, gfx::TBitmap& bitmap) override;
 
   // GetWindowTextA into a buffer of TitleBufferBytes.

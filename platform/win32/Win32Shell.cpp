@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/win32/WinText.h"
@@ -9,8 +10,8 @@
 namespace win32 {
 namespace {
 
-// SHGetPathFromIDListA's buffer: MAX_PATH and one more byte.
-constexpr std::size_t PathBufferBytes = 261;
+// SHGetPathFromIDListW's buffer: MAX_PATH and one more character.
+constexpr std::size_t PathBufferChars = 261;
 
 // An item identifier list from the shell, freed with the shell's allocator.
 class ItemIdList {
@@ -25,10 +26,13 @@ class ItemIdList {
   LPITEMIDLIST list_;
 };
 
-std::string PathOf(const ItemIdList& list) {
-  char path[PathBufferBytes] = {};
-  if (list.Get() != nullptr) SHGetPathFromIDListA(list.Get(), path);
-  return path;
+// The folder's path in the ANSI code page's bytes, or nullopt when the shell cannot give
+// one (no list, or a path the call cannot return). Asked for in UTF-16 and spelled
+// exactly: the A call would give a best fit, another folder's name ("Łódź" as "Lodz").
+std::optional<std::string> PathOf(const ItemIdList& list) {
+  wchar_t path[PathBufferChars] = {};
+  if (list.Get() == nullptr || !SHGetPathFromIDListW(list.Get(), path)) return std::nullopt;
+  return AnsiFolderFromWide(path);
 }
 
 // Disables every enabled window of this thread while it lives, as a modal question does;
@@ -71,14 +75,15 @@ class CriticalErrorsSuppressed {
 std::string Win32Shell::SpecialFolderPath(int csidl) {
   LPITEMIDLIST list = nullptr;
   SHGetSpecialFolderLocation(owner_, csidl, &list);
-  return PathOf(ItemIdList(list));
+  return PathOf(ItemIdList(list)).value_or(std::string());
 }
 
 std::string Win32Shell::ProgramFileName() {
-  std::vector<char> name(MAX_PATH);
+  std::vector<wchar_t> name(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length < name.size()) return std::string(name.data(), length);
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    // Without a best fit: a folder the code page cannot spell gives no file, never another's.
+    if (length < name.size()) return AnsiFromWide(std::wstring_view(name.data(), length));
     name.resize(name.size() * 2);  // cut short: ask again with more room
   }
 }
@@ -96,13 +101,15 @@ std::optional<std::string> Win32Shell::BrowseForFolder(const std::string& title)
   info.lpszTitle = wideTitle.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
 
-  std::string path;
+  std::optional<std::string> path;
   {
     ThreadWindowsDisabled disabled;
     CriticalErrorsSuppressed quiet;
     const ItemIdList chosen(SHBrowseForFolderW(&info));
-    if (chosen.Get() == nullptr) return std::nullopt;
+    // A folder whose path cannot be returned is taken as Cancel: an empty path would
+    // send the captures to the root of the current drive.
     path = PathOf(chosen);
+    if (!path) return std::nullopt;
   }
   if (owner_ != nullptr) SetForegroundWindow(owner_);
   return path;

@@ -12,15 +12,18 @@ class Win32Shell : public app::IShell {
   // owner: the window that owns the shell's questions and the folder browser.
   explicit Win32Shell(HWND owner) : owner_(owner) {}
 
-  // SHGetSpecialFolderLocation + SHGetPathFromIDListA into 261 bytes.
+  // SHGetSpecialFolderLocation + SHGetPathFromIDListW into 261 characters, in the ANSI
+  // code page's bytes; a folder it cannot spell raises an error that names it.
   std::string SpecialFolderPath(int csidl) override;
-  // GetModuleFileNameA of the running program.
+  // GetModuleFileNameW of the running program, in the ANSI code page's bytes.
   std::string ProgramFileName() override;
   // ShellExecuteA "open", no parameters, no working folder, SW_SHOW.
   void ShellOpen(const std::string& path) override;
   // The shell's folder browser with BIF_RETURNONLYFSDIRS only, no root, nothing selected.
   // While it is open every window of the program is disabled and critical-error boxes are
-  // suppressed; both are restored on every way out. title is UTF-8.
+  // suppressed; both are restored on every way out. title is UTF-8. A chosen folder the
+  // code page cannot spell raises an error that names it; one whose path the shell
+  // cannot return counts as Cancel.
   std::optional<std::string> BrowseForFolder(const std::string& title) override;
 
  private:

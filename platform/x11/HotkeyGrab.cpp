@@ -1,6 +1,10 @@
 #include "platform/x11/HotkeyGrab.h"
 
 #include <xcb/xcb_keysyms.h>
+// The keyboard extension's header names a field "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <memory>
 
@@ -52,10 +56,29 @@ ModifierBits ReadModifierBits(xcb_connection_t* connection) {
 
 HotkeyGrab::HotkeyGrab(xcb_connection_t* connection, xcb_window_t root) : connection_(connection), root_(root) {}
 
+namespace {
+
+// Asks the server to report a held key's auto-repeat as presses alone (no release before
+// each), for this connection. Harmless where the connection's owner asked already.
+void AskDetectableAutoRepeat(xcb_connection_t* connection) {
+  Reply<xcb_xkb_use_extension_reply_t> use(
+      xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr));
+  if (!use || !use->supported) return;
+  constexpr std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+  Reply<xcb_xkb_per_client_flags_reply_t> flags(xcb_xkb_per_client_flags_reply(
+      connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
+}
+
+}  // namespace
+
 HotkeyGrab::~HotkeyGrab() { Ungrab(); }
 
 bool HotkeyGrab::Grab(unsigned modifiers, std::uint8_t virtualKey) {
   Ungrab();
+  if (!autoRepeatAsked_) {
+    AskDetectableAutoRepeat(connection_);
+    autoRepeatAsked_ = true;
+  }
   const Keysym keysym = VirtualKeyToKeysym(virtualKey);
   if (keysym == NoKeysym) return false;
   KeySymbols symbols(xcb_key_symbols_alloc(connection_));
@@ -113,6 +136,8 @@ void HotkeyGrab::Ungrab() {
     xcb_flush(connection_);
   }
   grabbed_.clear();
+  keyDown_ = false;
+  lastRelease_ = 0;
   keycode_ = 0;
   modifierMask_ = 0;
   lockMask_ = 0;
@@ -123,6 +148,25 @@ bool HotkeyGrab::Matches(const xcb_key_press_event_t& event) const {
   // Only the eight modifier bits count; pointer buttons and lock keys do not.
   const auto state = static_cast<std::uint16_t>(event.state & 0xFF & ~lockMask_);
   return state == modifierMask_;
+}
+
+bool HotkeyGrab::StartsPress(const xcb_generic_event_t& event) {
+  const std::uint8_t type = event.response_type & 0x7F;
+  if (keycode_ == 0 || (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)) return false;
+  // Press and release events share one layout.
+  const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+  if (key.detail != keycode_) return false;
+  if (type == XCB_KEY_RELEASE) {
+    if (keyDown_) lastRelease_ = key.time;
+    keyDown_ = false;
+    return false;
+  }
+  // Only a press of the combination holds it down: the key typed into a window of ours
+  // must not swallow the next hotkey should its release go elsewhere.
+  if (keyDown_ || !Matches(key)) return false;
+  keyDown_ = true;
+  // Without detectable auto-repeat a repeat is a release and a press at the same time.
+  return lastRelease_ == 0 || key.time != lastRelease_;
 }
 
 }  // namespace x11

@@ -32,9 +32,8 @@ bool X11Desktop::UnregisterHotKey(int id) {
   return held;
 }
 
-std::optional<int> X11Desktop::HotkeyPressed(const xcb_generic_event_t& event) const {
-  if ((event.response_type & 0x7F) != XCB_KEY_PRESS || !hotkeyId_) return std::nullopt;
-  if (!grab_.Matches(reinterpret_cast<const xcb_key_press_event_t&>(event))) return std::nullopt;
+std::optional<int> X11Desktop::HotkeyPressed(const xcb_generic_event_t& event) {
+  if (!hotkeyId_ || !grab_.StartsPress(event)) return std::nullopt;
   return hotkeyId_;
 }
 

@@ -36,8 +36,10 @@ class X11Desktop : public app::TRegionCopyDesktop {
   std::string GetWindowText(app::WindowHandle window) override;
   void MessageBeep() override;
 
-  // The hotkey identifier when the event is a press of the registered combination.
-  std::optional<int> HotkeyPressed(const xcb_generic_event_t& event) const;
+  // The hotkey identifier when the event starts a press of the registered combination
+  // (its auto-repeats while held do not). Every X event of the connection is passed here,
+  // so the grabbed key's release is seen.
+  std::optional<int> HotkeyPressed(const xcb_generic_event_t& event);
 
   ScreenCapture& Capture() { return capture_; }
 

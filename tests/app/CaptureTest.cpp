@@ -140,7 +140,7 @@ TEST_F(CaptureTest, ScreenThatCannotBeReadEndsThePressInTheErrorBoxWithNoFile) {
       view.format = format;
       view.errorBoxes.clear();
       desktop.copyFailure = std::string(message);
-      RunHandler(view, shell, [&] { Press(); });
+      errors.Run([&] { Press(); });
       ASSERT_EQ(view.errorBoxes.size(), 1u);
       EXPECT_EQ(view.errorBoxes[0].message, std::string(message) + ".");
       EXPECT_TRUE(Files().empty()) << "the press ends before any file is created";

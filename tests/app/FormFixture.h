@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
 #include "tests/support/FakePorts.h"
 #include "tests/support/Platform.h"
@@ -21,6 +22,7 @@ struct FormFixture : ::testing::Test {
   testsupport::FakeDesktop desktop;
   testsupport::FakeShell shell;
   app::TfrmMain form{view, desktop, shell};
+  app::THandlerErrors errors{view, shell, desktop};
 
   void SetUp() override {
     shell.specialFolders[app::CSIDL_DESKTOPDIRECTORY] = desktopDir.Path();  // no trailing "/"

@@ -1,6 +1,7 @@
 // The hotkey registration as the controls drive it, against a fake desktop.
 #include <gtest/gtest.h>
 
+#include "app/HotkeyKey.h"
 #include "app/MainForm.h"
 #include "tests/support/FakePorts.h"
 
@@ -34,7 +35,8 @@ TEST_F(HotkeyFixture, KeyIsTheFirstByteInUpperCaseOrW) {
   const std::pair<std::string, std::uint8_t> cases[] = {
       {"", 'W'},   {"q", 'Q'},    {"a", 'A'},  {"ab", 'A'}, {"Wq", 'W'}, {"7", '7'},
       {" ", 0x20}, {",", ','},    {"z", 'Z'},  {"{", '{'},  {"`", '`'},
-      {"\xE3\x81\x82", 0xE3},  // a multi-byte character: its first byte, unchanged
+      // Full-width forms, as a Japanese input method commits them: their ASCII.
+      {"ｗ", 'W'}, {"Ｑ", 'Q'}, {"７", '7'}, {"，", ','}, {"ｑｗ", 'Q'},
   };
   for (const auto& [text, key] : cases) {
     view.hot = text;
@@ -42,6 +44,32 @@ TEST_F(HotkeyFixture, KeyIsTheFirstByteInUpperCaseOrW) {
     EXPECT_EQ(desktop.registerCalls.back(), (Registration{123, 6, key})) << "edtHot=\"" << text << "\"";
   }
   EXPECT_EQ(view.minimizeCount, 0);
+  EXPECT_TRUE(view.hotkeyOutcomes.empty()) << "every text named a key";
+}
+
+// A character that names no key is refused in the field with its reason, and nothing is
+// registered (its first byte would be some other key: 0xE3 is an OEM key, Shift-JIS's
+// 0x82 for "ｗ" F19). The previous combination is removed all the same.
+TEST_F(HotkeyFixture, CharacterWithoutAKeyIsRefusedVisibly) {
+  form.btnStartClick();
+  // A kana, an accented letter, a half-width katakana, a full-width bracket just past the
+  // folded range, and bytes that are no UTF-8 (Shift-JIS's "ｗ", a lone 0xFF).
+  for (const std::string text : {"あ", "\xC3\xA9", "\xEF\xBD\xA1", "\xEF\xBD\x9F", "\x82\x97", "\xFF"}) {
+    SCOPED_TRACE(text);
+    view.hot = text;
+    desktop.registerCalls.clear();
+    desktop.unregisterCalls.clear();
+    view.hotkeyOutcomes.clear();
+    form.edtHotChange();
+    EXPECT_TRUE(desktop.registerCalls.empty());
+    EXPECT_EQ(desktop.unregisterCalls.size(), 1u) << "the previous combination stays registered";
+    ASSERT_EQ(view.hotkeyOutcomes.size(), 1u);
+    EXPECT_TRUE(view.hotkeyOutcomes[0].refused);
+    EXPECT_EQ(view.hotkeyOutcomes[0].tooltip, HotkeyNoKeyText.Str());
+  }
+  view.hot = "w";
+  form.chkCtrlClick();
+  EXPECT_EQ(desktop.registerCalls.back(), (Registration{123, 6, 'W'}));
 }
 
 TEST_F(HotkeyFixture, ModifiersFollowTheCheckBoxes) {

@@ -107,6 +107,18 @@ TEST_F(NamingTest, LongTitleIsShortenedSoTheNameFits) {
   EXPECT_EQ(view.errorBoxes.size(), 0u);
 }
 
+// Where the system limits whole paths (Windows: MAX_PATH - 1), the title is cut so that
+// the folder and the longest name fit the limit.
+TEST_F(NamingTest, LongTitleIsCutSoTheWholePathFits) {
+  const std::size_t folderBytes = Desktop("").size();
+  form.SetMaxPathBytes(folderBytes + 60);
+  desktop.titles[OtherWindow] = std::string(300, 'x');
+  Press();
+  // 60 bytes less "9999", "-" and ".bmp" leave 51 for the title.
+  EXPECT_EQ(Files(), Names{"1-" + std::string(51, 'x') + ".bmp"});
+  EXPECT_EQ(view.errorBoxes.size(), 0u);
+}
+
 TEST_F(NamingTest, FolderOfTheCandidatesNameFailsWithTheCreationMessage) {
   std::filesystem::create_directory(Desktop("1-Other.bmp"));
   try {

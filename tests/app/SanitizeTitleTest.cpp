@@ -152,6 +152,28 @@ TEST(SanitizeTitle, NameTitleLeavesRoomForTheLongestNumberAndTheExtension) {
   EXPECT_EQ(CandidateName("/d/", 9999, std::string(246, 'x'), ".png").size() - 3, MaxFileNameBytes);
 }
 
+TEST(SanitizeTitle, NameTitleFitsTheWholePathWhereTheSystemLimitsIt) {
+  struct Case {
+    const char* what;
+    std::string title;
+    TCodePage codePage;
+    std::size_t folderBytes, maxPathBytes;
+    std::string expected;
+  };
+  const std::string hyou = "\x95\x5C";  // one Shift-JIS character, its trail byte "\\"
+  std::string hyous;
+  for (int i = 0; i < 200; ++i) hyous += hyou;
+  const Case cases[] = {
+      {"no path limit", std::string(300, 'x'), TCodePage::cpUTF8, 200, 0, std::string(246, 'x')},
+      {"the path limit cuts more", std::string(300, 'x'), TCodePage::cpUTF8, 40, 259, std::string(210, 'x')},
+      {"the name limit cuts more", std::string(300, 'x'), TCodePage::cpUTF8, 3, 259, std::string(246, 'x')},
+      {"never inside a character", hyous, TCodePage::cpShiftJIS, 25, 259, hyous.substr(0, 224)},
+      {"a folder that leaves no room", std::string(300, 'x'), TCodePage::cpUTF8, 255, 259, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NameTitle(c.title, c.codePage, ".png", c.folderBytes, c.maxPathBytes), c.expected) << c.what;
+}
+
 TEST(SanitizeTitle, FormatExtensions) {
   EXPECT_EQ(output::FormatExtension(ofBMP), ".bmp");
   EXPECT_EQ(output::FormatExtension(ofPNG), ".png");

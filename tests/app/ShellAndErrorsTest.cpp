@@ -10,6 +10,7 @@
 #include "gfx/Errors.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Platform.h"
+#include "text/Catalogue.h"
 
 using namespace app;
 
@@ -71,6 +72,27 @@ TEST(GuiBenri, ReadMeBesideTheProgramElseInTheInstalledDataFolder) {
   }
 }
 
+// The ReadMe in the window's language where one is shipped beside the program (the Windows
+// folder holds ReadMe.txt and ReadMe-ja.txt), else the plain one.
+TEST(GuiBenri, ReadMeInTheWindowsLanguageWhereOneIsShipped) {
+  struct Case {
+    const char* language;
+    bool japaneseShipped;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"ja", true, "/bin/ReadMe-ja.txt"}, Case{"en", true, "/bin/ReadMe.txt"},
+                        Case{"ja", false, "/bin/ReadMe.txt"}}) {
+    const text::LanguageScope language(c.language);
+    testsupport::TempDir root;
+    std::filesystem::create_directories(root.Path() + "/bin");
+    std::ofstream(root.Path() + "/bin/ReadMe.txt") << "English";
+    if (c.japaneseShipped) std::ofstream(root.Path() + "/bin/ReadMe-ja.txt") << "日本語";
+    testsupport::FakeShell shell;
+    shell.programFileName = testsupport::Native(root.Path() + "/bin/vantora.exe");
+    EXPECT_EQ(GetReadMePath(shell), testsupport::Native(root.Path() + c.expected)) << c.language << c.japaneseShipped;
+  }
+}
+
 TEST_F(FormButtons, FolderChooser) {
   view.dir = "/typed/by/hand/";
   form.btnDirClick();  // cancelled
@@ -114,11 +136,13 @@ TEST(ErrorBox, CaptionIsTheProgramNameWithLaterLettersInLowerCase) {
 TEST(ErrorBox, EveryKindOfErrorReachesTheBox) {
   testsupport::FakeView view;
   testsupport::FakeShell shell;
+  testsupport::FakeDesktop desktop;
+  THandlerErrors errors(view, shell, desktop);
   shell.programFileName = testsupport::Native("/opt/bin/Vantora");
-  RunHandler(view, shell, [] { throw gfx::EWriteError(); });
-  RunHandler(view, shell, [] { throw std::bad_alloc(); });
-  RunHandler(view, shell, [] { throw 42; });
-  RunHandler(view, shell, [] {});
+  errors.Run([] { throw gfx::EWriteError(); });
+  errors.Run([] { throw std::bad_alloc(); });
+  errors.Run([] { throw 42; });
+  errors.Run([] {});
   ASSERT_EQ(view.errorBoxes.size(), 3u);
   EXPECT_EQ(view.errorBoxes[0].caption, "Vantora");
   EXPECT_EQ(view.errorBoxes[0].message, "ストリーム書き込みエラー.");
@@ -132,7 +156,7 @@ TEST_F(ErrorPath, MissingFolderIsShownAndThePressesGoOn) {
   shell.programFileName = testsupport::Native("/usr/local/bin/vantora");
   view.save = smFolder;
   view.dir = testsupport::Native(desktopDir.File("missing/"));
-  const auto press = [&] { RunHandler(view, shell, [&] { Press(); }); };
+  const auto press = [&] { errors.Run([&] { Press(); }); };
   press();
   ASSERT_EQ(view.errorBoxes.size(), 1u);
   EXPECT_EQ(view.errorBoxes[0].caption, "vantora");
@@ -153,10 +177,40 @@ TEST_F(ErrorPath, PressWhileTheErrorBoxIsOpenRunsACompleteCapture) {
   view.whileErrorBoxOpen = [&] {
     view.whileErrorBoxOpen = nullptr;  // one queued press
     view.dir = desktopDir.Path() + "/";
-    RunHandler(view, shell, [&] { Press(); });
+    errors.Run([&] { Press(); });
   };
-  RunHandler(view, shell, [&] { Press(); });
+  errors.Run([&] { Press(); });
   EXPECT_EQ(view.errorBoxes.size(), 1u);
   EXPECT_EQ(Files(), std::vector<std::string>{"1-.bmp"});
   EXPECT_EQ(desktop.beeps, 2);
+}
+
+// Presses into a missing folder while the box is open (its loop runs them): each fails
+// again and beeps, none opens a box inside the box; a press that works saves its file.
+// Once the box is closed the next failure has its box again.
+TEST_F(ErrorPath, FailureWhileTheErrorBoxIsOpenBeepsAndOpensNoSecondBox) {
+  view.save = smFolder;
+  view.dir = "/nonexistent-vantora-folder/";
+  int depth = 0, deepest = 0;
+  view.whileErrorBoxOpen = [&] {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (depth == 1) {
+      for (int i = 0; i < 3; ++i) errors.Run([&] { Press(); });
+      view.dir = desktopDir.Path() + "/";
+      errors.Run([&] { Press(); });
+      view.dir = "/nonexistent-vantora-folder/";
+    }
+    --depth;
+  };
+  errors.Run([&] { Press(); });
+  EXPECT_EQ(view.errorBoxes.size(), 1u);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(Files(), std::vector<std::string>{"1-.bmp"}) << "the press that works still saves";
+  // Five presses beep first; the three that failed inside the box beep once more.
+  EXPECT_EQ(desktop.beeps, 5 + 3);
+
+  view.whileErrorBoxOpen = nullptr;
+  errors.Run([&] { Press(); });
+  EXPECT_EQ(view.errorBoxes.size(), 2u) << "a closed box is not open any more";
 }

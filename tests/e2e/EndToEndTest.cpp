@@ -22,6 +22,7 @@
 #include "tests/platform/TestPattern.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -440,6 +441,22 @@ TEST_F(EndToEnd24, HotkeyChangedThroughTheLetterField) {
   EXPECT_TRUE(CombinationFree(desktop_->Display(), 'W'));  // the old combination stays free
   PressOnTestWindow("ctrl+shift+q");
   EXPECT_TRUE(WaitDecoded(DesktopFile(1, ".bmp"), output::ofBMP)) << desktop_->ProgramLog();
+}
+
+// The combination held for 2 s, with the server's auto-repeat on, is one press: one file.
+TEST_F(EndToEnd24, HeldHotkeyGivesOneFile) {
+  Start();
+  ASSERT_NE(desktop_->X("xset q").find("auto repeat:  on"), std::string::npos) << "the server repeats no key";
+  desktop_->ClickStart();
+  ASSERT_TRUE(xtest::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'W'); }, 30s));
+  desktop_->Activate(desktop_->TestWindow());
+  desktop_->X("xdotool keydown ctrl+shift+w sleep 2 keyup w keyup shift keyup ctrl");
+  EXPECT_TRUE(WaitDecoded(DesktopFile(1, ".bmp"), output::ofBMP)) << desktop_->ProgramLog();
+  std::this_thread::sleep_for(2s);  // time for the files of repeats, were there any
+  EXPECT_EQ(testsupport::FileNames(desktop_->DesktopFolder()), std::vector<std::string>{"1-" + NameTitle + ".bmp"});
+  // Released, the combination works again.
+  desktop_->Press("ctrl+shift+w");
+  EXPECT_TRUE(WaitDecoded(DesktopFile(2, ".bmp"), output::ofBMP));
 }
 
 TEST_F(EndToEnd24, RefusedGrabIsSilentAndAnotherCombinationWorks) {

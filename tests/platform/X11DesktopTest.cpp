@@ -303,12 +303,18 @@ TEST_F(DesktopOnServer, HotkeyMatchesWhateverTheLockKeys) {
     bool matches;
   };
   const std::uint16_t ctrlShift = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+  const auto release = [&] {
+    xcb_generic_event_t event = asEvent();
+    event.response_type = XCB_KEY_RELEASE;
+    EXPECT_FALSE(desktop_->HotkeyPressed(event));
+  };
   for (const Case& c : {Case{ctrlShift, true}, Case{std::uint16_t(ctrlShift | bits.numLock), true},
                         Case{std::uint16_t(ctrlShift | XCB_MOD_MASK_LOCK | bits.numLock), true},
                         Case{std::uint16_t(ctrlShift | XCB_KEY_BUT_MASK_BUTTON_1), true},
                         Case{XCB_MOD_MASK_CONTROL, false}, Case{std::uint16_t(ctrlShift | bits.alt), false}}) {
     press.state = c.state;
     EXPECT_EQ(desktop_->HotkeyPressed(asEvent()).has_value(), c.matches) << "state 0x" << std::hex << c.state;
+    release();
   }
   press.state = ctrlShift;
   press.detail = KeycodeOf(ours_, 'q');
@@ -316,6 +322,46 @@ TEST_F(DesktopOnServer, HotkeyMatchesWhateverTheLockKeys) {
   EXPECT_TRUE(desktop_->UnregisterHotKey(123));
   press.detail = KeycodeOf(ours_, 'w');
   EXPECT_FALSE(desktop_->HotkeyPressed(asEvent()));
+}
+
+// A held combination is one press: the presses of the key's auto-repeat (alone with
+// detectable auto-repeat, or each after a release at the same time without it) give
+// nothing until the key is released; a press of the key that is not the combination
+// (typed into a window) does not hold it down.
+TEST_F(DesktopOnServer, HeldHotkeyIsOnePress) {
+  ASSERT_TRUE(desktop_->RegisterHotKey(123, app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
+  const auto event = [&](std::uint8_t type, xcb_timestamp_t time, std::uint16_t state) {
+    xcb_key_press_event_t key{};
+    key.response_type = type;
+    key.detail = KeycodeOf(ours_, 'w');
+    key.time = time;
+    key.state = state;
+    xcb_generic_event_t generic{};
+    std::memcpy(&generic, &key, sizeof key);
+    return generic;
+  };
+  const std::uint16_t ctrlShift = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+  struct Step {
+    std::uint8_t type;
+    xcb_timestamp_t time;
+    std::uint16_t state;
+    bool starts;
+  };
+  const Step steps[] = {
+      {XCB_KEY_PRESS, 100, ctrlShift, true},     // the press
+      {XCB_KEY_PRESS, 600, ctrlShift, false},    // detectable auto-repeat
+      {XCB_KEY_PRESS, 633, ctrlShift, false},
+      {XCB_KEY_RELEASE, 700, ctrlShift, false},  // let go
+      {XCB_KEY_PRESS, 900, ctrlShift, true},     // the next press
+      {XCB_KEY_RELEASE, 1400, ctrlShift, false}, // a repeat without detectable auto-repeat
+      {XCB_KEY_PRESS, 1400, ctrlShift, false},
+      {XCB_KEY_RELEASE, 1500, ctrlShift, false},
+      {XCB_KEY_PRESS, 1600, 0, false},           // w typed into a window
+      {XCB_KEY_PRESS, 1700, ctrlShift, true},    // its release went elsewhere: the hotkey still works
+  };
+  for (const Step& step : steps)
+    EXPECT_EQ(desktop_->HotkeyPressed(event(step.type, step.time, step.state)).has_value(), step.starts)
+        << "at time " << step.time;
 }
 
 TEST_F(DesktopOnServer, AGrabHeldElsewhereIsRefusedAndLeavesNothingBehind) {

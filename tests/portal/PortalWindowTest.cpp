@@ -40,8 +40,8 @@ struct PortalWindow {
     shown = std::make_unique<ui::HotkeyStateDesktop>(
         portal->Desktop(), [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
     form = std::make_unique<app::TfrmMain>(window, *shown, shell);
-    window.SetHandlers(app::HandlersOf(*form),
-                       [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    errors = std::make_unique<app::THandlerErrors>(window, shell, *shown);
+    window.SetHandlers(app::HandlersOf(*form), [this](const std::function<void()>& handler) { errors->Run(handler); });
     window.Create();
     window.show();
     // The whole desktop, as PNG, into a folder of the test's.
@@ -65,6 +65,7 @@ struct PortalWindow {
   std::unique_ptr<ui::QtPortalDesktop> portal;
   std::unique_ptr<ui::HotkeyStateDesktop> shown;
   std::unique_ptr<app::TfrmMain> form;
+  std::unique_ptr<app::THandlerErrors> errors;
 };
 
 TEST(PortalWindow, StartBindsTheHotkeyAndAPressOfTheShortcutSavesTheDesktop) {

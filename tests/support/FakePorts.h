@@ -151,6 +151,8 @@ class FakeView : public app::IMainWindowView, public app::IErrorBox {
   app::SaveMethod radioSave() const override { return save; }
   app::OutputFormat radioFormat() const override { return format; }
   void Minimize() override { ++minimizeCount; }
+  std::vector<app::THotkeyOutcome> hotkeyOutcomes;
+  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) override { hotkeyOutcomes.push_back(outcome); }
   void ShowErrorBox(const std::string& caption, const std::string& message) override {
     errorBoxes.push_back({caption, message});
     if (whileErrorBoxOpen) whileErrorBoxOpen();

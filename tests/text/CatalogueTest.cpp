@@ -26,6 +26,7 @@ const std::map<std::string, std::string> Japanese = {
     {"window.edtHot.refused",
      "このホットキーは登録できません。他のプログラムが使っているか、このキーボードにないキーです。"
      "別の組み合わせを選んでください。"},
+    {"hotkey.noKey", "この文字に当たるキーはありません。英字（A～Z）、数字、キーボードの記号のどれかを入力してください。"},
     {"window.folderChooser", "保存フォルダの選択"},
     {"capture.desktopName", "デスクトップ"},
     {"error.unexpected", "予期しないエラーが発生しました"},
@@ -70,6 +71,8 @@ const std::map<std::string, std::string> Japanese = {
     {"gfx.invalidBitmapSize", "ビットマップのサイズが無効です"},
     {"gfx.invalidBitmap", "ビットマップ イメージが無効です"},
     {"gfx.invalidPalette", "パレットが無効です"},
+    {"win32.folderNotSpelled",
+     "フォルダ \"%1\" の名前には、このシステムのコードページで表せない文字があります。表せる名前のフォルダを選ぶか入力してください"},
     {"gfx.cannotCreateFile", "ファイル \"%1\". %2 を作成できません"},
     {"gfx.cannotOpenFile", "ファイル \"%1\" を開けません. %2"},
     {"gfx.cannotAssign", "%1 を %2 に代入できません"},

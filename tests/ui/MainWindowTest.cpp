@@ -15,9 +15,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 #include "app/ApplicationErrors.h"
+#include "app/HotkeyKey.h"
 #include "app/MainForm.h"
 #include "gfx/Errors.h"
 #include "tests/support/FakePorts.h"
@@ -300,24 +302,44 @@ TEST(MainWindow, HotkeyPressesAreQueuedNotRunInPlace) {
   EXPECT_EQ(recorder.hotkeys, (std::vector<int>{123, 7}));
 }
 
+// The box's own loop runs the presses queued meanwhile; those that fail as well beep and
+// open no box inside it.
 TEST(MainWindow, ErrorBoxShowsTheMessageAndCaptionAndTheProgramGoesOn) {
   MainWindow window;
   testsupport::FakeShell shell;
+  testsupport::FakeDesktop desktop;
   shell.programFileName = "/opt/bin/VANTORA";
   Recorder recorder;
   ui::MainWindowHandlers handlers = recorder.Handlers();
   handlers.btnHelpClick = [] { throw gfx::EFCreateError("/nowhere/1-.png", ENOENT); };
-  window.SetHandlers(handlers, [&](const std::function<void()>& h) { app::RunHandler(window, shell, h); });
+  handlers.WMHotKey = [&](int id) {
+    recorder.hotkeys.push_back(id);
+    throw gfx::EFCreateError("/nowhere/2-.png", ENOENT);
+  };
+  app::THandlerErrors errors(window, shell, desktop);
+  window.SetHandlers(handlers, [&](const std::function<void()>& h) { errors.Run(h); });
 
   QString caption, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   std::size_t hotkeysWhileOpen = 0;
-  window.PostHotKey(123);  // queued before the box: its own loop delivers it
+  int boxesInside = 0;
+  window.PostHotKey(123);  // queued before the box: its own loop delivers them
+  window.PostHotKey(123);
   uitest::WhenModalShows([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(qtwait::WaitUntil([&] { return recorder.hotkeys.size() == 1u; })) << recorder.hotkeys.size();
+    // A box opened inside this one is counted and closed, so that the test cannot hang.
+    QTimer inner;
+    QObject::connect(&inner, &QTimer::timeout, [&] {
+      if (auto* other = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); other && other != box) {
+        ++boxesInside;
+        other->button(QMessageBox::Ok)->click();
+      }
+    });
+    inner.start(10);
+    ASSERT_TRUE(qtwait::WaitUntil([&] { return recorder.hotkeys.size() == 2u; })) << recorder.hotkeys.size();
+    QTest::qWait(100);  // time for a box that should not open
     hotkeysWhileOpen = recorder.hotkeys.size();
     caption = box->windowTitle();
     text = box->text();
@@ -332,21 +354,22 @@ TEST(MainWindow, ErrorBoxShowsTheMessageAndCaptionAndTheProgramGoesOn) {
   EXPECT_EQ(text.toStdString(), expected);
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-  EXPECT_EQ(hotkeysWhileOpen, 1u);
+  EXPECT_EQ(hotkeysWhileOpen, 2u);
+  EXPECT_EQ(boxesInside, 0);
+  EXPECT_EQ(desktop.beeps, 2) << "each failed press inside the box beeps";
   // The window still works.
   QTest::mouseClick(window.controls().btnDir, Qt::LeftButton);
   EXPECT_EQ(recorder.calls.back(), "btnDirClick");
 }
 
 // The window's events run the real capture logic's handlers, as the program wires them.
-void WireToForm(MainWindow& window, app::TfrmMain& form, app::IShell& shell) {
+void WireToForm(MainWindow& window, app::TfrmMain& form, app::THandlerErrors& errors) {
   app::TfrmMain* f = &form;  // held by pointer: the handlers outlive this call
-  MainWindow* w = &window;
-  app::IShell* sh = &shell;
+  app::THandlerErrors* e = &errors;
   window.SetHandlers({[f] { f->FormCreate(); }, [f] { f->FormClose(); }, [f] { f->btnStartClick(); },
                       [f] { f->chkCtrlClick(); }, [f] { f->edtHotChange(); }, [f] { f->btnDirClick(); },
                       [f] { f->btnHelpClick(); }, [f](int id) { f->WMHotKey(id); }},
-                     [w, sh](const std::function<void()>& h) { app::RunHandler(*w, *sh, h); });
+                     [e](const std::function<void()>& h) { e->Run(h); });
 }
 
 // The window over the real capture logic with a fake desktop: the controls reach the
@@ -357,7 +380,8 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
   testsupport::FakeShell shell;
   shell.specialFolders[app::CSIDL_DESKTOPDIRECTORY] = "/home/u/Desktop";
   app::TfrmMain form(window, desktop, shell);
-  WireToForm(window, form, shell);
+  app::THandlerErrors errors(window, shell, desktop);
+  WireToForm(window, form, errors);
   window.Create();
   window.show();
   EXPECT_EQ(window.edtDir(), "/home/u/Desktop/");
@@ -389,7 +413,8 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   testsupport::FakeShell shell;
   ui::HotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shown, shell);
-  WireToForm(window, form, shell);
+  app::THandlerErrors errors(window, shell, desktop);
+  WireToForm(window, form, errors);
   window.Create();
   window.show();
   QLineEdit* field = window.controls().edtHot;
@@ -416,6 +441,39 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   EXPECT_EQ(field->palette().color(QPalette::Base), normal);
   EXPECT_TRUE(field->toolTip().isEmpty());
   EXPECT_EQ(desktop.liveRegistrations.size(), 1u);
+  window.close();
+}
+
+// What a Japanese input method commits: a full-width letter names its ASCII key, a kana
+// names none and is refused in the field with its own reason, until a letter is typed.
+TEST(MainWindow, FullWidthLetterIsItsKeyAndAKanaIsRefused) {
+  MainWindow window;
+  testsupport::FakeDesktop desktop;
+  testsupport::FakeShell shell;
+  ui::HotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
+  app::TfrmMain form(window, shown, shell);
+  WireToForm(window, form, shell);
+  window.Create();
+  window.show();
+  QLineEdit* field = window.controls().edtHot;
+
+  field->setText(U("ｑ"));
+  ASSERT_FALSE(desktop.registerCalls.empty());
+  EXPECT_EQ(desktop.registerCalls.back().key, 'Q');
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+
+  const std::size_t registered = desktop.registerCalls.size();
+  field->setText(U("あ"));
+  EXPECT_EQ(desktop.registerCalls.size(), registered) << "a kana registered some key";
+  EXPECT_TRUE(window.HotkeyRefusedShown());
+  EXPECT_GT(field->palette().color(QPalette::Base).red(), field->palette().color(QPalette::Base).green() + 40);
+  EXPECT_EQ(field->toolTip(), U(std::string(app::HotkeyNoKeyText.View()).c_str()));
+  EXPECT_TRUE(desktop.liveRegistrations.empty()) << "the previous combination stays registered";
+
+  field->setText(U("ｗ"));
+  EXPECT_EQ(desktop.registerCalls.back().key, 'W');
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+  EXPECT_TRUE(field->toolTip().isEmpty());
   window.close();
 }
 

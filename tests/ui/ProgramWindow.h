@@ -23,8 +23,7 @@ struct ProgramWindow {
   // The environment's strings are read while the desktop is chosen.
   explicit ProgramWindow(const road::TSessionEnvironment& environment)
       : desktop(window, environment, nullptr, nullptr) {
-    window.SetHandlers(app::HandlersOf(form),
-                       [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    window.SetHandlers(app::HandlersOf(form), [this](const std::function<void()>& handler) { errors.Run(handler); });
     window.Create();
     window.show();
   }
@@ -46,6 +45,7 @@ struct ProgramWindow {
   ui::HotkeyStateDesktop shown{desktop.Desktop(),
                                [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); }};
   app::TfrmMain form{window, shown, shell};
+  app::THandlerErrors errors{window, shell, shown};
 };
 
 }  // namespace uitest

@@ -74,7 +74,7 @@ TEST_F(SwayWindow, WithoutGlobalShortcutsTheFieldSaysWhatToPutInSwaysConfig) {
     QTest::mouseClick(program.window.controls().btnStart, Qt::LeftButton);  // Ctrl+Shift+W by default
     EXPECT_TRUE(program.window.HotkeyRefusedShown());
     const std::string tooltip = program.window.HotkeyToolTip().toStdString();
-    EXPECT_NE(tooltip.find("bindsym Ctrl+Shift+w exec vantora-shot --area window"), std::string::npos) << tooltip;
+    EXPECT_NE(tooltip.find("bindsym --no-repeat Ctrl+Shift+w exec vantora-shot --area window"), std::string::npos) << tooltip;
     EXPECT_NE(tooltip.find("~/.config/sway/config"), std::string::npos) << tooltip;
 
     app::IDesktop& desktop = program.desktop.Desktop();

@@ -134,9 +134,9 @@ TEST(BindingHelp, TheLineForTheWindowsCombination) {
     const char* sway;
     const char* hyprland;
   };
-  for (const Case& c : {Case{2 | 4, 'W', "bindsym Ctrl+Shift+w exec vantora-shot --area window",
+  for (const Case& c : {Case{2 | 4, 'W', "bindsym --no-repeat Ctrl+Shift+w exec vantora-shot --area window",
                              "bind = CTRL SHIFT, w, exec, vantora-shot --area window"},
-                        Case{1 | 8, '5', "bindsym Mod1+Mod4+5 exec", "bind = ALT SUPER, 5, exec"}}) {
+                        Case{1 | 8, '5', "bindsym --no-repeat Mod1+Mod4+5 exec", "bind = ALT SUPER, 5, exec"}}) {
     EXPECT_NE(wayland::SwayBindingHelp(c.modifiers, c.key).find(c.sway), std::string::npos) << c.sway;
     {
       const text::LanguageScope english("en");

@@ -105,13 +105,45 @@ std::string ReleaseArchive::unpacked_;
 TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeAndTheLicenceOnly) {
   auto names = Lines(xtest::Run("unzip -Z1 " + Quote(ARCHIVE)));
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "ReadMe.txt", "vantora-save.exe", "vantora.exe"}));
-  for (const char* text : {"LICENSE", "ReadMe.txt"})
-    EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/" + text), testsupport::ReadFile(SOURCE_DIR "/" + std::string(text)))
+  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "ReadMe-ja.txt", "ReadMe.txt", "vantora-save.exe",
+                                             "vantora.exe"}));
+  EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/LICENSE"), testsupport::ReadFile(SOURCE_DIR "/LICENSE"));
+  for (const char* text : {"ReadMe.txt", "ReadMe-ja.txt"})
+    EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/" + text),
+              testsupport::ReadFile(SOURCE_DIR "/packaging/windows/" + std::string(text)))
         << text;
   // Stripped: no debugging sections left.
   for (const std::string& program : Programs)
     EXPECT_EQ(xtest::Run("objdump -h " + Quote(unpacked_ + "/" + program) + " | grep -c debug_"), "0\n") << program;
+}
+
+// The ReadMe is the Windows one, in English and in Japanese: text as Notepad of every
+// Windows reads it (UTF-8 with a byte-order mark, CRLF lines), what a Windows user types
+// (the folder's final "\", vantora-save.exe), nothing of the Linux program's.
+TEST_F(ReleaseArchive, ReadMeIsWrittenForWindowsInBothLanguages) {
+  auto read = [&](const std::string& name) {
+    const std::vector<std::uint8_t> bytes = testsupport::ReadFile(unpacked_ + "/" + name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  for (const char* name : {"ReadMe.txt", "ReadMe-ja.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string text = read(name);
+    ASSERT_GT(text.size(), 3u);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    std::size_t bareLineFeeds = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) bareLineFeeds += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+    EXPECT_EQ(bareLineFeeds, 0u);
+    EXPECT_NE(xtest::Run("iconv -f UTF-8 -t UTF-16LE " + Quote(unpacked_ + "/" + name) + " >/dev/null 2>&1 && echo ok"),
+              "") << "not UTF-8";
+    for (const char* word : {"vantora-save.exe", "Ctrl+Shift+W", "\\\r\n", "C:\\"})
+      EXPECT_NE(text.find(word), std::string::npos) << word;
+    for (const char* word : {"~/", "XDG", "Wayland", "vantora-shot", "X11", "final \"/\"", "\"/\""})
+      EXPECT_EQ(text.find(word), std::string::npos) << word;
+  }
+  // Each names the other.
+  EXPECT_NE(read("ReadMe.txt").find("ReadMe-ja.txt"), std::string::npos);
+  EXPECT_NE(read("ReadMe-ja.txt").find("ReadMe.txt"), std::string::npos);
+  EXPECT_NE(read("ReadMe-ja.txt").find("デスクトップへ保存"), std::string::npos);
 }
 
 TEST_F(ReleaseArchive, ProgramsCarryTheIconAndTheVersion) {
@@ -144,6 +176,21 @@ TEST_F(ReleaseArchive, ProgramsCarryTheIconAndTheVersion) {
     EXPECT_EQ(value("LegalCopyright"), COPYRIGHT);
     EXPECT_EQ(value("OriginalFilename"), program);
     EXPECT_EQ(value("FileDescription").rfind("Vantora: ", 0), 0u) << value("FileDescription");
+  }
+}
+
+// Both programs run with the user's own rights (asInvoker: never elevated, no file
+// virtualisation under Program Files), and may use more than 2 GB of address space (a
+// 32-bit program only when linked large-address aware; a 3x4K desktop needs about 275 MB
+// at a press's peak). The manifest is read back with wrestool, the flag with objdump.
+TEST_F(ReleaseArchive, ProgramsRunAsInvokerAndAreLargeAddressAware) {
+  for (const std::string& program : Programs) {
+    SCOPED_TRACE(program);
+    const std::string path = Quote(unpacked_ + "/" + program);
+    const std::string manifest = xtest::Run("wrestool -x --raw -t24 " + path);
+    EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
+    const std::string headers = xtest::Run("objdump -p " + path);
+    EXPECT_NE(headers.find("large address aware"), std::string::npos) << headers.substr(0, 600);
   }
 }
 
@@ -189,6 +236,17 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   const testsupport::RGBImage want = testsupport::ToRGB(*picture);
   EXPECT_EQ(png.width, want.width);
   EXPECT_EQ(png.pixels, want.pixels);
+
+  // A name outside the Western code page of an English system: vantora-save's manifest
+  // makes UTF-8 its code page, so "Łódź" reaches it whole (a best fit reads "Lodz").
+  picture->SaveToFile(unpacked_ + "/Łódź.bmp");
+  status = -1;
+  shell("sh -c " + Quote("cd " + Quote(unpacked_) + " && LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 " WINE
+                         " vantora-save.exe Łódź.bmp Łódź.png"),
+        &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::exists(unpacked_ + "/Łódź.png"));
+  EXPECT_FALSE(fs::exists(unpacked_ + "/Lodz.png"));
 
   // vantora: its window, then Start (Alt+S) and the hotkey over a window of known title.
   xtest::Process window({WINE, WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", "Planted", "300", "300", "200",

@@ -1,6 +1,6 @@
 // A plain Win32 window for the tests under Wine: a known title and a client area painted
 // with the test pattern, at a known place. Usage: vantora-wintestwin TITLE LEFT TOP WIDTH HEIGHT
-// (WIDTH x HEIGHT is the client area). The title arrives as UTF-16 and is set with the W
+// [topmost] (WIDTH x HEIGHT is the client area; topmost: above every other window). The title arrives as UTF-16 and is set with the W
 // call, so it reads the same in every code page the program runs in.
 #include <windows.h>
 
@@ -48,7 +48,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argc != 6) return 2;
+  if (argc != 6 && !(argc == 7 && std::wcscmp(argv[6], L"topmost") == 0)) return 2;
+  const DWORD exStyle = argc == 7 ? WS_EX_TOPMOST : 0;
   const wchar_t* title = argv[1];
   const int left = _wtoi(argv[2]), top = _wtoi(argv[3]), width = _wtoi(argv[4]), height = _wtoi(argv[5]);
 
@@ -61,8 +62,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   RECT outer{0, 0, width, height};
-  AdjustWindowRectEx(&outer, style, FALSE, 0);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, title, style, left, top, outer.right - outer.left,
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  HWND window = CreateWindowExW(exStyle, windowClass.lpszClassName, title, style, left, top, outer.right - outer.left,
                                 outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);

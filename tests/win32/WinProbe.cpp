@@ -5,6 +5,7 @@
 //   click ID          clicks a control (BM_CLICK, posted)
 //   settext ID TEXT   sets a control's text (edits report the change as typing does)
 //   errorbox          waits for the error box and prints its caption and message
+//   boxes             the number of dialogs shown (error boxes, the folder chooser)
 //   ok                presses OK on the error box
 //   dialog            waits for a dialog (the folder chooser) and prints its own text
 //   cancel            presses Cancel on the dialog
@@ -13,6 +14,11 @@
 //   loadlibrary NAME  LoadLibraryW(NAME) as a program without a restricted search would
 //   screen            the virtual screen (left top right bottom) and the number of monitors
 //   hotkey            posts the hotkey's message (identifier 123) to the main window
+//   restore           restores the main window from the taskbar
+//   tooltip           the text of the tooltip shown now ("(none)" when none shows)
+//   titled TEXT       the title of a top-level window whose title holds TEXT, and closes it
+//   hold MODS VK      holds a hotkey (modifier flags, virtual-key code) until ended, as
+//                     another program would
 // With several main windows (a second instance), the one that is not minimised is used.
 #include <fcntl.h>
 #include <io.h>
@@ -172,6 +178,15 @@ int ShowErrorBox() {
   return 0;
 }
 
+int CountDialogs() {
+  int count = 0;
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w != nullptr;
+       w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+    count += IsWindowVisible(w) != FALSE;
+  Print(std::to_string(count));
+  return 0;
+}
+
 int PressButton(int id) {
   HWND box = FindWindowW(L"#32770", nullptr);
   return box != nullptr && PostMessageW(box, WM_COMMAND, id, 0) ? 0 : 1;
@@ -189,6 +204,47 @@ int ShowDialogText() {
   return 1;
 }
 
+// A shown tooltip answers WM_GETTEXT with the text it shows.
+int ShowTooltip() {
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); w != nullptr;
+       w = FindWindowExW(nullptr, w, L"tooltips_class32", nullptr))
+    if (IsWindowVisible(w) && !TextOf(w).empty()) {
+      Print(win32::Utf8FromWide(TextOf(w)));
+      return 0;
+    }
+  Print("(none)");
+  return 0;
+}
+
+struct TitleSearch {
+  std::wstring part;
+  HWND found;
+};
+BOOL CALLBACK MatchTitle(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TitleSearch*>(data);
+  if (!IsWindowVisible(window) || TextOf(window).find(search->part) == std::wstring::npos) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+int CloseTitled(const std::wstring& part) {
+  TitleSearch search{part, nullptr};
+  EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return 1;
+  Print(win32::Utf8FromWide(TextOf(search.found)));
+  PostMessageW(search.found, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+int HoldHotkey(UINT modifiers, UINT key) {
+  if (!RegisterHotKey(nullptr, 1, modifiers, key)) return 1;
+  Print("held");
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -199,6 +255,7 @@ int main() {
   const std::wstring command = argv[1];
   if (command == L"rect" && argc == 3) return ShowRect(argv[2]);
   if (command == L"errorbox") return ShowErrorBox();
+  if (command == L"boxes") return CountDialogs();
   if (command == L"ok") return PressButton(IDOK);
   if (command == L"cancel") return PressButton(IDCANCEL);
   if (command == L"dialog") return ShowDialogText();
@@ -210,6 +267,9 @@ int main() {
           std::to_string(GetSystemMetrics(SM_CMONITORS)));
     return 0;
   }
+  if (command == L"tooltip") return ShowTooltip();
+  if (command == L"titled" && argc == 3) return CloseTitled(argv[2]);
+  if (command == L"hold" && argc == 4) return HoldHotkey(static_cast<UINT>(_wtoi(argv[2])), static_cast<UINT>(_wtoi(argv[3])));
   if (command == L"loadlibrary" && argc == 3) return LoadLibraryW(argv[2]) != nullptr ? 0 : 1;
   if (command == L"count") {
     Print(std::to_string(MainWindows().size()));
@@ -221,6 +281,7 @@ int main() {
   if (command == L"window") return ShowWindowInfo(main);
   if (command == L"close") return PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == L"hotkey") return PostMessageW(main, WM_HOTKEY, 123, 0) ? 0 : 1;
+  if (command == L"restore") return ShowWindowAsync(main, SW_RESTORE) ? 0 : 1;
   if (argc < 3) return 2;
   HWND control = Control(main, _wtoi(argv[2]));
   if (control == nullptr) return 1;

@@ -1,6 +1,9 @@
 // The Win32 window in each language at 96 and 144 dpi: every text, measured with the font
-// its control uses (GetTextExtentPoint32W), fits the control; Japanese keeps the design's
-// font and other languages take the system's message font.
+// its control uses (GetTextExtentPoint32W for its width, the font's own line height from
+// GetTextMetricsW), fits the control; Japanese keeps the design's font and other languages
+// take the system's message font, also at the 9 points of Windows 10 and 11 (16 pixels at
+// 96 dpi, taller than the design's 12-pixel label). And the size the window asks for on a
+// monitor of another DPI keeps its client area exactly the design's, scaled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,8 +17,31 @@
 
 namespace {
 
-// WM_DPICHANGED (winuser.h of Windows 8.1 and later).
+// WM_DPICHANGED (winuser.h of Windows 8.1 and later), WM_GETDPISCALEDSIZE (Windows 10 1703).
 constexpr UINT DpiChanged = 0x02E0;
+constexpr UINT GetDpiScaledSize = 0x02E4;
+
+// The system's message font set to a size for as long as it lives (this process only: the
+// setting is not saved), then put back.
+class MessageFontScope {
+ public:
+  explicit MessageFontScope(int points) {
+    original_.cbSize = sizeof original_;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof original_, &original_, 0);
+    if (points == 0) return;
+    NONCLIENTMETRICSW metrics = original_;
+    metrics.lfMessageFont.lfHeight = -MulDiv(points, 96, 72);
+    changed_ = SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != FALSE;
+  }
+  ~MessageFontScope() {
+    if (changed_) SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof original_, &original_, 0);
+  }
+  bool Changed() const { return changed_; }
+
+ private:
+  NONCLIENTMETRICSW original_{};
+  bool changed_ = false;
+};
 
 std::wstring TextOf(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -48,10 +74,19 @@ int Room(HWND control, UINT dpi) {
   return client.right - ui::Scale(6, dpi);  // inside a push button's bevel
 }
 
-class WindowFit : public ::testing::TestWithParam<const char*> {};
+struct FitCase {
+  const char* language;
+  int messagePoints;  // the message font's size; 0: the system's as it is
+};
+
+class WindowFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(WindowFit, EveryTextFitsAt96And144Dpi) {
-  text::LanguageScope language(GetParam());
+  text::LanguageScope language(GetParam().language);
+  const MessageFontScope messageFont(GetParam().messagePoints);
+  if (GetParam().messagePoints != 0) {
+    ASSERT_TRUE(messageFont.Changed());
+  }
   ui::MainWindow window(GetModuleHandleW(nullptr));
   std::vector<HWND> controls;
   EnumChildWindows(window.Handle(), &Collect, reinterpret_cast<LPARAM>(&controls));
@@ -69,20 +104,22 @@ TEST_P(WindowFit, EveryTextFitsAt96And144Dpi) {
       const HGDIOBJ previous = SelectObject(dc, font);
       SIZE extent{};
       GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
       SelectObject(dc, previous);
       ReleaseDC(control, dc);
       RECT client;
       GetClientRect(control, &client);
       SCOPED_TRACE(std::to_string(dpi) + " dpi: \"" + Utf8(text) + "\"");
       EXPECT_LE(extent.cx, Room(control, dpi)) << "too wide";
-      EXPECT_LE(extent.cy, client.bottom + ui::Scale(2, dpi)) << "too high";
+      EXPECT_LE(metrics.tmHeight, client.bottom) << "too high: a line of its font is cut off";
     }
   }
 
   // The font: the design's for Japanese, the system's message font for the others.
   LOGFONTW used{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(controls.front(), WM_GETFONT, 0, 0)), sizeof used, &used);
-  if (std::string(GetParam()) == "ja") {
+  if (std::string(GetParam().language) == "ja") {
     EXPECT_STREQ(used.lfFaceName, L"ＭＳ Ｐゴシック");
     EXPECT_EQ(used.lfCharSet, SHIFTJIS_CHARSET);
   } else {
@@ -93,7 +130,42 @@ TEST_P(WindowFit, EveryTextFitsAt96And144Dpi) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowFit, ::testing::Values("ja", "en"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, WindowFit,
+                         ::testing::Values(FitCase{"ja", 0}, FitCase{"en", 0}, FitCase{"en", 9}),
+                         [](const auto& info) {
+                           return std::string(info.param.language) +
+                                  (info.param.messagePoints != 0 ? std::to_string(info.param.messagePoints) + "pt" : "");
+                         });
+
+// Asked for its size at another DPI (before a move between monitors), the window answers
+// with the frame at that DPI around the design's client area scaled exactly: the
+// system's own guess scales the whole frame and can be a pixel off.
+TEST(WindowDpi, ScaledSizeKeepsTheExactClientArea) {
+  ui::MainWindow window(GetModuleHandleW(nullptr));
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  ASSERT_NE(adjustForDpi, nullptr);
+  for (UINT dpi : {96u, 120u, 144u, 168u, 192u}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    SIZE size{};
+    ASSERT_TRUE(SendMessageW(window.Handle(), GetDpiScaledSize, dpi, reinterpret_cast<LPARAM>(&size)));
+    RECT frame{0, 0, 0, 0};
+    adjustForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window.Handle(), GWL_STYLE)), FALSE,
+                 static_cast<DWORD>(GetWindowLongPtrW(window.Handle(), GWL_EXSTYLE)), dpi);
+    EXPECT_EQ(size.cx - (frame.right - frame.left), ui::Scale(296, dpi));
+    EXPECT_EQ(size.cy - (frame.bottom - frame.top), ui::Scale(324, dpi));
+  }
+  // At the window's own DPI, the answer is the size it has.
+  HDC screen = GetDC(nullptr);
+  const UINT own = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+  ReleaseDC(nullptr, screen);
+  SIZE size{};
+  SendMessageW(window.Handle(), GetDpiScaledSize, own, reinterpret_cast<LPARAM>(&size));
+  RECT outer;
+  GetWindowRect(window.Handle(), &outer);
+  EXPECT_EQ(size.cx, outer.right - outer.left);
+  EXPECT_EQ(size.cy, outer.bottom - outer.top);
+}
 
 }  // namespace

@@ -145,6 +145,37 @@ std::vector<std::string> ScaledControls(int dpi) {
   return scaled;
 }
 
+// A one-line text control (the label, a radio item) grows about its designed line to the
+// height of its font's line where that is taller (a message font may be taller than the
+// design's 12 or 13 pixels). Each grown control is checked to cover its designed
+// rectangle, grown evenly (within a pixel) above and below, with the design's left and
+// width; then its line is given the designed top and height, for the comparison of every
+// other field with the design.
+std::vector<std::string> WithGrownLinesChecked(std::vector<std::string> shown, const std::vector<std::string>& designed) {
+  if (shown.size() != designed.size()) return shown;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    auto fields = [](const std::string& line) {
+      std::istringstream in(line);
+      std::vector<std::string> f(7);
+      for (std::string& field : f) in >> field;
+      std::string rest;
+      std::getline(in, rest);
+      f.push_back(rest);
+      return f;
+    };
+    std::vector<std::string> s = fields(shown[i]), d = fields(designed[i]);
+    if (s[0] != d[0] || s[6] == d[6] || (s[1] != "Static" && s[1] != "Button")) continue;
+    const int top = std::stoi(d[4]), height = std::stoi(d[6]), shownTop = std::stoi(s[4]), shownHeight = std::stoi(s[6]);
+    EXPECT_LE(shownTop, top) << shown[i];
+    EXPECT_GE(shownTop + shownHeight, top + height) << shown[i];
+    EXPECT_LE(std::abs((top - shownTop) - (shownTop + shownHeight - top - height)), 1) << shown[i];
+    s[4] = d[4];
+    s[6] = d[6];
+    shown[i] = s[0] + " " + s[1] + " " + s[2] + " " + s[3] + " " + s[4] + " " + s[5] + " " + s[6] + s[7];
+  }
+  return shown;
+}
+
 // One Wine desktop for the whole suite: Wine's start-up is slow.
 class WineDesktop {
  public:
@@ -188,9 +219,9 @@ class WineDesktop {
     for (const std::string& variable : env_) line += " " + Quote(variable);
     return xtest::Run(line + " " + command + " 2>/dev/null", status);
   }
-  std::unique_ptr<xtest::Process> Start(std::vector<std::string> argv) const {
+  std::unique_ptr<xtest::Process> Start(std::vector<std::string> argv, const std::string& stdoutPath = "/dev/null") const {
     argv.insert(argv.begin(), WINE);
-    return std::make_unique<xtest::Process>(argv, env_);
+    return std::make_unique<xtest::Process>(argv, env_, stdoutPath);
   }
   std::unique_ptr<xtest::Process> StartProgram() const { return Start({WINDOWS_BUILD "/bin/vantora.exe"}); }
 
@@ -232,15 +263,23 @@ class WineDesktop {
   // capture compared with the screen: the press waits until the frames and windows are
   // redrawn for the activation.
   enum Wait { NoSettle, Settle };
-  void PressHotkeyOverTestWindow(Wait wait = NoSettle) const {
-    Shell("xdotool search --name " + Quote(TestTitle) + " windowactivate --sync");
+  void PressHotkeyOverTestWindow(Wait wait = NoSettle, const std::string& title = TestTitle) const {
+    Shell("xdotool search --name " + Quote(title) + " windowactivate --sync");
     if (wait == Settle) SettledScreen();
     Shell("xdotool key ctrl+shift+w");
   }
+  // Another test window (its arguments after the program's), shown before it returns.
+  std::unique_ptr<xtest::Process> StartTestWindow(const std::string& title, std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", title});
+    auto window = Start(arguments);
+    EXPECT_TRUE(xtest::WaitFor([&] { return !Shell("xdotool search --name " + Quote(title)).empty(); }))
+        << "the test window " << title << " did not show";
+    return window;
+  }
 
   // The test window's frame and client area as Wine reports them (screen coordinates).
-  std::pair<Rect, Rect> TestWindowRects() const {
-    std::istringstream in(Probe("rect " + Quote(TestTitle)));
+  std::pair<Rect, Rect> TestWindowRects(const std::string& title = TestTitle) const {
+    std::istringstream in(Probe("rect " + Quote(title)));
     std::string word;
     int w[4], c[4];
     in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> c[0] >> c[1] >> c[2] >> c[3];
@@ -266,6 +305,55 @@ class WineDesktop {
   std::string CleanDesktopFolder() const {
     for (const auto& entry : fs::directory_iterator(desktop_)) fs::remove_all(entry.path());
     return desktop_.string() + "/";
+  }
+
+  // The program's window back from the taskbar (earlier cases minimised it with Start).
+  void RestoreProgram() const {
+    Probe("restore");
+    EXPECT_TRUE(xtest::WaitFor([&] { return ProgramShown(); }, 30s)) << "the window was not restored";
+  }
+
+  // The hotkey field on the screen, from the probe's geometry (it lies in Panel2, at the
+  // client area's top-left corner).
+  Rect HotkeyField() const {
+    const WindowInfo info = Info();
+    std::istringstream origin(Field(info, "origin"));
+    int x = 0, y = 0;
+    origin >> x >> y;
+    for (const std::string& line : Controls(info)) {
+      std::istringstream in(line);
+      int id = 0, parent = 0, left = 0, top = 0, width = 0, height = 0;
+      std::string kind;
+      in >> id >> kind >> parent >> left >> top >> width >> height;
+      if (id == ui::idEdtHot) return {x + left, y + top, width, height};
+    }
+    return {};
+  }
+
+  // Whether the hotkey field shows the refused state's red, read off the screen at the
+  // field's right end (its text starts at the left).
+  bool HotkeyFieldRed() const {
+    const Rect field = HotkeyField();
+    const RGBImage screen = Screen();
+    const std::uint8_t* p = screen.At(field.left + field.width - 6, field.top + field.height / 2);
+    return p[0] == 0xFF && p[1] == 0xB4 && p[2] == 0xB4;
+  }
+
+  // The tooltip the hotkey field shows under the mouse, "(none)" when it shows none.
+  std::string HotkeyTooltip() const {
+    const Rect field = HotkeyField();
+    std::string shown = "(none)";
+    // A tooltip shows once the mouse rests over its tool: the mouse comes in from outside
+    // the window, a few times at slightly different places.
+    for (int attempt = 0; attempt < 4 && shown == "(none)"; ++attempt) {
+      Shell("xdotool mousemove 0 0");
+      std::this_thread::sleep_for(1s);
+      Shell("xdotool mousemove " + std::to_string(field.left + field.width / 2 + attempt) + " " +
+            std::to_string(field.top + field.height / 2));
+      xtest::WaitFor([&] { return (shown = Probe("tooltip")) != "(none)"; }, 3s);
+    }
+    Shell("xdotool mousemove 0 0");
+    return shown;
   }
 
  private:
@@ -345,7 +433,7 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
   EXPECT_EQ(one("client"), "296 324");
   EXPECT_EQ(one("style"), "caption=1 sysmenu=1 minimizebox=1 maximizebox=0 thickframe=0");
 
-  EXPECT_EQ(Controls(info), DesignedControls());
+  EXPECT_EQ(WithGrownLinesChecked(Controls(info), DesignedControls()), DesignedControls());
 
   // radioSave, radioArea, Panel1 (btnStart, btnHelp), Panel2 (edtHot, chkShift, chkCtrl,
   // chkAlt, chkWin), radioFormat, edtDir, btnDir.
@@ -369,12 +457,13 @@ TEST_F(WineWindow, WindowHasItsGeometryTextsStatesAndTabOrder) {
 }
 
 // Every text of the window, measured in the program's own process with the font its
-// control uses, fits the control at 96 and 144 dpi, in Japanese and in English.
+// control uses, fits the control at 96 and 144 dpi, in Japanese and in English (also with
+// a 9-point message font); the size asked for at another DPI keeps the client area exact.
 TEST_F(WineWindow, EveryTextFitsItsControlInBothLanguages) {
   int status = -1;
   const std::string output = desktop_->Shell(WINE " " WINDOWS_BUILD "/tests/win32/vantora-winfit.exe", &status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
 }
 
 // The folder chooser: while it is open the program's window is disabled; cancelling it
@@ -393,6 +482,56 @@ TEST_F(WineWindow, FolderChooserDisablesTheWindowAndCancelChangesNothing) {
     return std::string();
   };
   EXPECT_EQ(folderField(after), folderField(before));
+}
+
+// "?" opens the ReadMe of the window's language from the program's folder: Japanese here.
+TEST_F(WineWindow, HelpOpensTheJapaneseReadMe) {
+  desktop_->RestoreProgram();
+  desktop_->Click(ui::idBtnHelp);
+  std::string title;
+  EXPECT_TRUE(xtest::WaitFor([&] { return !(title = desktop_->Probe("titled ReadMe")).empty(); }, 60s))
+      << "no ReadMe opened";
+  EXPECT_NE(title.find("ReadMe-ja.txt"), std::string::npos) << title;
+}
+
+// ---- the hotkey field ----
+
+// Another program holds Ctrl+Shift+Q: typing q turns the hotkey field red, with the
+// tooltip that says why; a free combination clears both. A full-width letter, as a
+// Japanese input method commits it, is its ASCII key; a kana names no key and is refused
+// with its own reason.
+TEST_F(WineWindow, HotkeyFieldShowsARefusedCombinationAndItsReason) {
+  desktop_->RestoreProgram();
+  // Whatever fails below, the field holds W again afterwards, for the cases that follow.
+  struct RestoreW {
+    ~RestoreW() { desktop_->SetText(ui::idEdtHot, "W"); }
+  } restoreW;
+  desktop_->SetText(ui::idEdtHot, "e");
+  testsupport::TempDir holderOutput;
+  const auto holder = desktop_->Start({WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe", "hold", "6", "81"},
+                                      holderOutput.File("held"));
+  ASSERT_TRUE(xtest::WaitFor([&] { return fs::exists(holderOutput.File("held")) && fs::file_size(holderOutput.File("held")) > 0; }))
+      << "the other program did not take Ctrl+Shift+Q";
+  desktop_->SetText(ui::idEdtHot, "q");
+  EXPECT_TRUE(xtest::WaitFor([&] { return desktop_->HotkeyFieldRed(); }, 10s))
+      << "Ctrl+Shift+Q held by another program did not mark the field";
+  EXPECT_EQ(desktop_->HotkeyTooltip(), text::Lookup("ja", "window.edtHot.refused"));
+
+  desktop_->SetText(ui::idEdtHot, "e");
+  EXPECT_TRUE(xtest::WaitFor([&] { return !desktop_->HotkeyFieldRed(); }, 10s)) << "a free combination left it red";
+  EXPECT_EQ(desktop_->HotkeyTooltip(), "(none)");
+
+  desktop_->SetText(ui::idEdtHot, "あ");
+  EXPECT_TRUE(xtest::WaitFor([&] { return desktop_->HotkeyFieldRed(); }, 10s)) << "a kana was not refused";
+  EXPECT_EQ(desktop_->HotkeyTooltip(), text::Lookup("ja", "hotkey.noKey"));
+
+  // "ｗ" registers Ctrl+Shift+W: a press over the test window saves it.
+  desktop_->SetText(ui::idEdtHot, "ｗ");
+  EXPECT_TRUE(xtest::WaitFor([&] { return !desktop_->HotkeyFieldRed(); }, 10s)) << "ｗ was refused";
+  Choose(1, 1, 0);
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", output::ofPNG))
+      << "files: " << desktop_->FolderListing();
 }
 
 // ---- captures ----
@@ -500,6 +639,122 @@ TEST_F(WineWindow, MissingFolderShowsTheErrorBoxAndPressesGoOn) {
   Choose(1, 0, 0);
 }
 
+// Presses that fail again while the error box is open beep and open no box inside it; a
+// press there that works saves its file. Once the box is closed a failure has its box.
+TEST_F(WineWindow, FailuresWhileTheErrorBoxIsOpenOpenNoSecondBox) {
+  testsupport::TempDir folder;
+  const std::string missing = WindowsPath(folder.Path()) + "\\missing\\";
+  desktop_->Click(ui::idBtnStart);
+  Choose(1, 0, 1);
+  desktop_->SetText(ui::idEdtDir, missing);
+  desktop_->PressHotkeyOverTestWindow();
+  ASSERT_NE(desktop_->Probe("errorbox"), "") << "no error box";
+
+  // The box is in front now: these presses capture it, into the missing folder.
+  for (int i = 0; i < 3; ++i) desktop_->Shell("xdotool key ctrl+shift+w");
+  std::this_thread::sleep_for(2s);
+  desktop_->SetText(ui::idEdtDir, WindowsPath(folder.Path()) + "\\");
+  desktop_->Shell("xdotool key ctrl+shift+w");
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("1-.bmp"), output::ofBMP)) << "the working press saved nothing";
+  EXPECT_EQ(desktop_->Probe("boxes"), "1");
+
+  desktop_->Probe("ok");
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
+  desktop_->SetText(ui::idEdtDir, missing);
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_NE(desktop_->Probe("errorbox"), "") << "no box for a failure after the box was closed";
+  desktop_->Probe("ok");
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
+  Choose(1, 0, 0);
+}
+
+// A window on top of the target is in its picture, as the user sees it there: every area
+// is read from the screen.
+TEST_F(WineWindow, WindowOnTopOfTheTargetIsInTheWindowCapture) {
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  Choose(0, 1, 0);
+  const Rect frame = desktop_->TestWindowRects().first;
+  auto cover = desktop_->StartTestWindow(
+      "Cover", {std::to_string(TestLeft + 150), std::to_string(TestTop + 60), "200", "150", "topmost"});
+  const Rect coverClient = desktop_->TestWindowRects("Cover").second;
+  // A point of the test window's client area under the cover's client area.
+  const int x = TestLeft + 200, y = TestTop + 110;
+  const Rect client = desktop_->TestWindowRects().second;
+  ASSERT_GT(x, coverClient.left);
+  ASSERT_GT(y, coverClient.top);
+  const xtest::RGB coverColour = xtest::PatternColor(x - coverClient.left, y - coverClient.top, 200, 150);
+  ASSERT_NE(coverColour, xtest::PatternColor(x - client.left, y - client.top, TestWidth, TestHeight))
+      << "the point must tell the two windows apart";
+
+  desktop_->PressHotkeyOverTestWindow(WineDesktop::Settle);
+  const std::string name = desktopFolder_ + "1-" + NameTitle + ".png";
+  const auto image = xtest::WaitDecoded(name, output::ofPNG);
+  ASSERT_TRUE(image) << name << " was not written: " << desktop_->FolderListing();
+  ASSERT_EQ(image->width, frame.width);
+  ASSERT_EQ(image->height, frame.height);
+  const xtest::Difference d = xtest::Compare(*image, desktop_->Screen(), frame, 0);
+  EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
+  const std::uint8_t* got = image->At(x - frame.left, y - frame.top);
+  EXPECT_EQ((xtest::RGB{got[0], got[1], got[2]}), coverColour) << "the cover is in the picture";
+  cover.reset();
+}
+
+// After Start minimises the window, a press with the program's own minimised window still
+// active captures no minimised window: the chain goes on to the window in front, or to
+// the desktop.
+TEST_F(WineWindow, MinimisedWindowIsNeverTheTarget) {
+  Choose(0, 1, 0);
+  desktop_->Shell("xdotool search --name '^Vantora$' windowactivate --sync");
+  desktop_->Shell("xdotool key alt+s");
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Alt+S did not start";
+  desktop_->SettledScreen();
+  desktop_->Shell("xdotool key ctrl+shift+w");
+  ASSERT_TRUE(xtest::WaitFor([&] { return !fs::is_empty(desktopFolder_); }, 30s)) << "nothing was saved";
+  std::this_thread::sleep_for(1s);
+  const std::string listing = desktop_->FolderListing();
+  ASSERT_EQ(std::distance(fs::directory_iterator(desktopFolder_), fs::directory_iterator()), 1) << listing;
+  const std::string name = fs::directory_iterator(desktopFolder_)->path().filename().string();
+  const auto image = xtest::WaitDecoded(desktopFolder_ + name, output::ofPNG);
+  ASSERT_TRUE(image) << name;
+  const RGBImage screen = desktop_->Screen();
+  Rect at{0, 0, screen.width, screen.height};
+  if (name == "1-" + NameTitle + ".png")
+    at = desktop_->TestWindowRects().first;
+  else
+    ASSERT_EQ(name, "1-" + DesktopName + ".png") << "neither the window in front nor the desktop";
+  ASSERT_EQ(image->width, at.width);
+  ASSERT_EQ(image->height, at.height);
+  EXPECT_EQ(xtest::Compare(*image, screen, at, 0).wrongPixels, 0);
+}
+
+// A title of 240 characters: the name is cut so that the whole path fits MAX_PATH - 1
+// characters, never inside a character (表 is 95 5C in Shift-JIS, its trail byte a "\").
+TEST_F(WineWindow, LongTitleIsCutSoTheWholePathFits) {
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  Choose(1, 1, 0);
+  // The Desktop folder as the program spells it, and the bytes left for the title beside
+  // the longest name ("9999-", ".png").
+  const std::size_t folderBytes = std::string("C:\\users\\" + UserName() + "\\Desktop\\").size();
+  const std::size_t room = 259 - folderBytes - 9;
+  // Letters, then 表 from where ten of them and one byte of the next fill the room, so the
+  // cut falls inside a character. (Mostly letters: the name in UTF-8 on the Linux side
+  // must stay within its 255 bytes.)
+  const std::size_t ascii = room - 2 * 10 - 1;
+  std::string title(ascii, 'x'), hyou;
+  for (std::size_t i = ascii; i < 240; ++i) title += "表";
+  for (int i = 0; i < 10; ++i) hyou += "表";
+  auto window = desktop_->StartTestWindow(title, {"300", "200", "200", "100"});
+  desktop_->PressHotkeyOverTestWindow(WineDesktop::NoSettle, title);
+  const std::string name = "1-" + std::string(ascii, 'x') + hyou + ".png";
+  EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + name, output::ofPNG)) << desktop_->FolderListing();
+  int status = 0;
+  desktop_->Probe("ok", &status);
+  EXPECT_NE(status, 0) << "an error box is open";
+  window.reset();
+}
+
 // A second instance cannot have the combination: its Start is refused silently, and a
 // press makes one file, by the first instance.
 TEST_F(WineWindow, SecondInstanceIsRefusedTheHotkeySilently) {
@@ -540,7 +795,7 @@ TEST_F(WineWindow, LayoutScalesWithTheDpi) {
   const WindowInfo info = desktop_->Info();
   EXPECT_EQ(Field(info, "client"), "444 486");
   EXPECT_EQ(Field(info, "window").substr(0, 8), "192 114 ");
-  EXPECT_EQ(Controls(info), ScaledControls(144));
+  EXPECT_EQ(WithGrownLinesChecked(Controls(info), ScaledControls(144)), ScaledControls(144));
   scaled.reset();
 }
 
@@ -598,7 +853,7 @@ TEST_F(WineWindowEnglish, WindowShowsTheEnglishTexts) {
   const auto info = desktop_->Info();
   EXPECT_EQ(Field(info, "caption"), "Vantora");
   EXPECT_EQ(Field(info, "client"), "296 324");
-  EXPECT_EQ(Controls(info), DesignedControls());
+  EXPECT_EQ(WithGrownLinesChecked(Controls(info), DesignedControls()), DesignedControls());
   std::istringstream windowText(Field(info, "window"));
   int left = 0, top = 0, right = 0, bottom = 0;
   windowText >> left >> top >> right >> bottom;
@@ -615,7 +870,73 @@ TEST_F(WineWindowEnglish, EveryTextFitsItsControlInBothLanguages) {
   int status = -1;
   const std::string output = desktop_->Shell(WINE " " WINDOWS_BUILD "/tests/win32/vantora-winfit.exe", &status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
+}
+
+// "?" opens the English ReadMe on an English system.
+TEST_F(WineWindowEnglish, HelpOpensTheEnglishReadMe) {
+  desktop_->Click(ui::idBtnHelp);
+  std::string title;
+  EXPECT_TRUE(xtest::WaitFor([&] { return !(title = desktop_->Probe("titled ReadMe")).empty(); }, 60s))
+      << "no ReadMe opened";
+  EXPECT_NE(title.find("ReadMe.txt"), std::string::npos) << title;
+}
+
+// On an English system (a Western code page), names and folders outside it are exact:
+// a Japanese title and an accented one name their files whole, a typed folder "Łódź" is
+// that folder (never a "Lodz" beside it), and so is a Desktop moved to "Łódź".
+TEST_F(WineWindowEnglish, TitlesAndFoldersOutsideTheCodePageAreExact) {
+  desktop_->Click(ui::idRadioAreaItem0 + 1);
+  desktop_->Click(ui::idRadioFormatItem0 + 1);
+  desktop_->Click(ui::idRadioSaveItem0);
+  desktop_->Click(ui::idBtnStart);
+  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start did not minimise";
+
+  struct Titled {
+    std::string title, name;
+  };
+  for (const Titled& t : {Titled{"日本語のタイトル", "1-日本語のタイトル.png"},
+                          Titled{"Résumé – Ω draft", "1-Résumé–Ωdraft.png"}}) {
+    SCOPED_TRACE(t.title);
+    const auto window = desktop_->Start({WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", t.title, "100", "100",
+                                         "200", "100"});
+    ASSERT_TRUE(xtest::WaitFor([&] { return !desktop_->Shell("xdotool search --name " + Quote(t.title)).empty(); }))
+        << "the window did not show";
+    desktop_->Shell("xdotool search --name " + Quote(t.title) + " windowactivate --sync");
+    desktop_->Shell("xdotool key ctrl+shift+w");
+    EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + t.name, output::ofPNG)) << "files: " << desktop_->FolderListing();
+  }
+
+  // The folder method into "Łódź", beside an existing "Lodz".
+  testsupport::TempDir folder;
+  fs::create_directory(folder.File("Łódź"));
+  fs::create_directory(folder.File("Lodz"));
+  desktop_->Click(ui::idRadioSaveItem0 + 1);
+  desktop_->SetText(ui::idEdtDir, WindowsPath(folder.Path()) + "\\Łódź\\");
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("Łódź/1-.png"), output::ofPNG));
+  EXPECT_TRUE(fs::is_empty(folder.File("Lodz")));
+
+  // The Desktop moved to "Łódź" (as Explorer's Location tab moves it): a new window's
+  // folder field shows it, and the desktop method saves there.
+  const std::string key = Quote("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
+  const std::string moved = WindowsPath(folder.Path()) + "\\Łódź";
+  desktop_->Shell(WINE " reg add " + key + " /v Desktop /t REG_EXPAND_SZ /d " + Quote(moved) + " /f");
+  desktop_->Click(ui::idRadioSaveItem0);
+  desktop_->PressHotkeyOverTestWindow();
+  const bool saved = static_cast<bool>(xtest::WaitDecoded(folder.File("Łódź/1-" + NameTitle + ".png"), output::ofPNG));
+  auto second = desktop_->StartProgram();
+  const bool shown = xtest::WaitFor([&] { return desktop_->Probe("count") == "2" && desktop_->ProgramShown(); }, 60s);
+  std::string field;
+  for (const std::string& line : Controls(desktop_->Info()))
+    if (line.rfind("600 ", 0) == 0) field = line;
+  second.reset();
+  desktop_->Shell(WINE " reg add " + key + " /v Desktop /t REG_EXPAND_SZ /d " +
+                  Quote("C:\\users\\" + UserName() + "\\Desktop") + " /f");
+  EXPECT_TRUE(saved) << "no capture in the moved Desktop";
+  EXPECT_TRUE(fs::is_empty(folder.File("Lodz")));
+  ASSERT_TRUE(shown) << "no second window";
+  EXPECT_TRUE(field.ends_with(" " + moved + "\\")) << field;
 }
 
 TEST_F(WineWindowEnglish, DesktopCaptureIsNamedDesktopAndErrorsAreEnglish) {

@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <limits>
 
+#include "ui/design/HotkeyField.h"
 #include "ui/design/MainWindowDesign.h"
 #include "ui/design/WindowTexts.h"
 
@@ -31,9 +32,6 @@ QRect Geometry(const design::TRect& r) { return {r.left, r.top, r.width, r.heigh
 
 // The designed font's stand-in on systems without it.
 constexpr char FallbackFamily[] = "IPAPGothic";
-
-// The hotkey field while the combination is refused.
-constexpr QRgb RefusedBackground = qRgb(0xFF, 0xB4, 0xB4);
 
 QFrame* NewPanel(QWidget* parent) {
   auto* panel = new QFrame(parent);
@@ -207,8 +205,8 @@ app::OutputFormat MainWindow::radioFormat() const {
 
 void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
   if (outcome.pending) return;
-  const bool usual = outcome.tooltip.empty();
-  ShowHotkeyState(outcome.refused, usual && outcome.refused ? texts::HotkeyRefused.Str() : outcome.tooltip);
+  const design::THotkeyFieldLook look = design::HotkeyFieldLook(outcome);
+  ShowHotkeyState(look.refused, look.tooltip);
 }
 
 void MainWindow::ShowHotkeyState(bool refused, const std::string& tooltip) {
@@ -216,7 +214,8 @@ void MainWindow::ShowHotkeyState(bool refused, const std::string& tooltip) {
   QLineEdit* field = c_.edtHot;
   if (refused) {
     QPalette colours = field->palette();
-    colours.setColor(QPalette::Base, QColor(RefusedBackground));
+    constexpr design::TColour red = design::RefusedFieldColour;
+    colours.setColor(QPalette::Base, QColor(red.red, red.green, red.blue));
     field->setPalette(colours);
   } else {
     field->setPalette(QPalette());  // back to the window's own colours

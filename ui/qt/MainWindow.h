@@ -67,7 +67,7 @@ class MainWindow : public QWidget, public app::IMainWindowView, public app::IErr
   // (the key it chose, or how to bind vantora-shot where it offers no hotkeys to programs;
   // empty: the field's usual tooltip for the state). While the desktop has not answered
   // (pending) the field keeps what it shows.
-  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome);
+  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) override;
   QString HotkeyToolTip() const;
   bool HotkeyRefusedShown() const { return hotkeyRefused_; }
 

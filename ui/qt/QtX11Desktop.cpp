@@ -14,7 +14,7 @@ namespace ui {
 // the capture runs later from the event loop, never inside the filter.
 class QtX11Desktop::HotkeyEventFilter : public QAbstractNativeEventFilter {
  public:
-  HotkeyEventFilter(const x11::X11Desktop& desktop, std::function<void(int)> postHotKey)
+  HotkeyEventFilter(x11::X11Desktop& desktop, std::function<void(int)> postHotKey)
       : desktop_(desktop), postHotKey_(std::move(postHotKey)) {}
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -31,7 +31,7 @@ class QtX11Desktop::HotkeyEventFilter : public QAbstractNativeEventFilter {
   }
 
  private:
-  const x11::X11Desktop& desktop_;
+  x11::X11Desktop& desktop_;
   std::function<void(int)> postHotKey_;
 };
 

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   ui::HotkeyStateDesktop shownDesktop(desktop.Desktop(),
                                       [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shownDesktop, shell);
-  window.SetHandlers(app::HandlersOf(form),
-      [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+  app::THandlerErrors errors(window, shell, shownDesktop);
+  window.SetHandlers(app::HandlersOf(form), [&](const std::function<void()>& handler) { errors.Run(handler); });
 
   window.Create();
   window.show();

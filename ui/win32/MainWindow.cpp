@@ -1,18 +1,24 @@
 #include "ui/win32/MainWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "gfx/Errors.h"
 #include "platform/win32/WinText.h"
+#include "ui/design/HotkeyField.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Layout.h"
+
+#include <commctrl.h>
 
 namespace ui {
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"VantoraMainWindow";
-// WM_DPICHANGED (winuser.h of Windows 8.1 and later).
+// WM_DPICHANGED (winuser.h of Windows 8.1 and later) and WM_GETDPISCALEDSIZE (Windows 10
+// 1703 and later).
 constexpr UINT DpiChangedMessage = 0x02E0;
+constexpr UINT GetDpiScaledSizeMessage = 0x02E4;
 
 // Per-monitor DPI functions, looked up at run time: older systems lack them.
 template <class Fn>
@@ -74,12 +80,24 @@ HFONT WindowFont(UINT dpi) {
                      L"MS Shell Dlg 2");
 }
 
+// The height of a line of text in the font (ascent, descent and the font's own leading).
+int LineHeight(HWND window, HFONT font) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return metrics.tmHeight;
+}
+
 // Panels pass their children's notifications on to the window, and draw a raised edge.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(panel, GWLP_USERDATA));
   switch (message) {
     case WM_COMMAND:
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
       return SendMessageW(GetParent(panel), message, wParam, lParam);
     case WM_PAINT: {
@@ -156,6 +174,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
                             outer.cx, outer.cy, nullptr, nullptr, instance, this);
   if (window_ == nullptr) RaiseWindowNotMade("CreateWindowExW");
   MakeControls();
+  MakeHotkeyTooltip();
   // Made at the design size; now sized for the monitor it is on.
   const UINT dpi = WindowDpi(window_);
   const SIZE scaled = OuterSize(dpi);
@@ -166,6 +185,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
 MainWindow::~MainWindow() {
   if (window_ != nullptr) DestroyWindow(window_);
   if (font_ != nullptr) DeleteObject(font_);
+  if (refusedBrush_ != nullptr) DeleteObject(refusedBrush_);
 }
 
 RadioGroup& MainWindow::Group(int id) {
@@ -204,6 +224,39 @@ void MainWindow::MakeControls() {
   focused_ = radioSave_.items.front();
 }
 
+void MainWindow::MakeHotkeyTooltip() {
+  // The tooltip that says why the hotkey field is red; it has no text while the
+  // combination is bound, and then shows nothing.
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&classes);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_,
+                             nullptr);
+  if (tooltip_ == nullptr) RaiseWindowNotMade("CreateWindowExW");
+  TOOLINFOW tool = HotkeyTool(L"");
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+TOOLINFOW MainWindow::HotkeyTool(const wchar_t* text) const {
+  const HWND field = Control(idEdtHot);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(field);
+  tool.uId = reinterpret_cast<UINT_PTR>(field);
+  tool.lpszText = const_cast<wchar_t*>(text);
+  return tool;
+}
+
+void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
+  const design::THotkeyFieldLook look = design::HotkeyFieldLook(outcome);
+  hotkeyRefused_ = look.refused;
+  const std::wstring tip = win32::WideFromUtf8(look.tooltip);
+  TOOLINFOW tool = HotkeyTool(tip.c_str());
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  InvalidateRect(Control(idEdtHot), nullptr, TRUE);
+}
+
 HWND MainWindow::Control(int id) const {
   // Panel children are found through their panel.
   if (HWND control = GetDlgItem(window_, id)) return control;
@@ -213,22 +266,36 @@ HWND MainWindow::Control(int id) const {
 }
 
 void MainWindow::Layout(UINT dpi) {
+  ApplyFont(dpi);
   auto place = [&](HWND control, int left, int top, int width, int height) {
     SetWindowPos(control, nullptr, Scale(left, dpi), Scale(top, dpi), Scale(width, dpi), Scale(height, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   };
+  // A one-line text control (the label, a radio item) is at least as high as a line of
+  // its font, which may be taller than the design's (a message font of 9 points is 16
+  // pixels high at 96 dpi, the design's label 12): it grows about the designed line's
+  // middle, so its text is not cut off.
+  const int lineHeight = LineHeight(window_, font_);
+  auto placeLine = [&](HWND control, int left, int top, int width, int height) {
+    const int grown = std::max(Scale(height, dpi), lineHeight);
+    SetWindowPos(control, nullptr, Scale(left, dpi), Scale(top, dpi) - (grown - Scale(height, dpi)) / 2,
+                 Scale(width, dpi), grown, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
   for (const ControlLayout& layout : CreationOrder()) {
     const design::TRect& g = layout.design->geometry;
-    place(Control(layout.id), g.left, g.top, g.width, g.height);
+    if (layout.design->kind == design::TControlKind::Label)
+      placeLine(Control(layout.id), g.left, g.top, g.width, g.height);
+    else
+      place(Control(layout.id), g.left, g.top, g.width, g.height);
     if (layout.design->kind != design::TControlKind::RadioGroup) continue;
     const RadioGroup& group = Group(layout.id);
     const int count = static_cast<int>(group.items.size());
     for (int i = 0; i < count; ++i) {
       const RECT item = RadioItemRect(*layout.design, i, count);
-      place(group.items[static_cast<std::size_t>(i)], item.left, item.top, item.right - item.left, item.bottom - item.top);
+      placeLine(group.items[static_cast<std::size_t>(i)], item.left, item.top, item.right - item.left,
+                item.bottom - item.top);
     }
   }
-  ApplyFont(dpi);
 }
 
 void MainWindow::ApplyFont(UINT dpi) {
@@ -272,17 +339,27 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam
   auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   try {
-    return self->HandleMessage(message, wParam, lParam);
+    return self->HandleMessage(window, message, wParam, lParam);
   } catch (...) {
     return 0;  // never unwind into the system's code
   }
 }
 
-LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_CTLCOLOREDIT:
+      if (hotkeyRefused_ && reinterpret_cast<HWND>(lParam) == Control(idEdtHot)) {
+        constexpr design::TColour red = design::RefusedFieldColour;
+        if (refusedBrush_ == nullptr) refusedBrush_ = CreateSolidBrush(RGB(red.red, red.green, red.blue));
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, RGB(red.red, red.green, red.blue));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(refusedBrush_);
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // Labels, check boxes, radio buttons and group boxes on the button face.
@@ -310,6 +387,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (focused_ != nullptr) SetFocus(focused_);
       return 0;
+    case GetDpiScaledSizeMessage: {
+      // The size for the new DPI is the design's client area scaled exactly; the system's
+      // own linear guess would round the frame and the client area together.
+      *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
+      return TRUE;
+    }
     case DpiChangedMessage: {
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -326,7 +409,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      // window_ is null once WM_DESTROY has passed; later messages still have their window.
+      return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
@@ -343,7 +427,9 @@ void MainWindow::OnCommand(int id, int notification) {
     case idChkAlt: Run(handlers_.chkCtrlClick); break;
     case idBtnDir: Run(handlers_.btnDirClick); break;
     case idBtnHelp: Run(handlers_.btnHelpClick); break;
-    default: break;  // chkWin and the radio groups have no handler: read at each press
+    // chkWin has no handler: it is read when the hotkey is next registered (Start, another
+    // check box, the key field). The radio groups are read at each press.
+    default: break;
   }
 }
 
@@ -351,8 +437,9 @@ bool MainWindow::chkCtrl() const { return Checked(Control(idChkCtrl)); }
 bool MainWindow::chkShift() const { return Checked(Control(idChkShift)); }
 bool MainWindow::chkAlt() const { return Checked(Control(idChkAlt)); }
 bool MainWindow::chkWin() const { return Checked(Control(idChkWin)); }
-std::string MainWindow::edtHot() const { return win32::AnsiFromWide(TextOf(Control(idEdtHot))); }
-std::string MainWindow::edtDir() const { return win32::AnsiFromWide(TextOf(Control(idEdtDir))); }
+std::string MainWindow::edtHot() const { return win32::Utf8FromWide(TextOf(Control(idEdtHot))); }
+// A typed folder the code page cannot spell is an error that names it, never a best fit.
+std::string MainWindow::edtDir() const { return win32::AnsiFolderFromWide(TextOf(Control(idEdtDir))); }
 void MainWindow::SetEdtDir(const std::string& text) {
   SetWindowTextW(Control(idEdtDir), win32::WideFromAnsi(text).c_str());
 }

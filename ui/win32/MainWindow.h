@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 namespace ui {
 
 // What the window's events run; each goes through the runner, so no exception ever
@@ -45,7 +47,8 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
   // returns the exit code when the window is gone.
   int RunMessageLoop();
 
-  // IMainWindowView. Texts are bytes of the ANSI code page.
+  // IMainWindowView. The folder field's text is bytes of the ANSI code page, the hotkey
+  // field's UTF-8.
   bool chkCtrl() const override;
   bool chkShift() const override;
   bool chkAlt() const override;
@@ -57,16 +60,21 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
   app::SaveMethod radioSave() const override;
   app::OutputFormat radioFormat() const override;
   void Minimize() override;
+  // A refused combination turns the hotkey field red, and its tooltip says why.
+  void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) override;
   // MessageBoxW with the stop icon and OK. Its own message loop dispatches the hotkey
   // messages that arrive meanwhile.
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int notification);
   void Run(const std::function<void()>& handler);
   void MakeControls();
+  void MakeHotkeyTooltip();
+  // The hotkey field as the tooltip's tool, with the text to show.
+  TOOLINFOW HotkeyTool(const wchar_t* text) const;
   // Places the window and every control for the given dots per inch.
   void Layout(UINT dpi);
   void ApplyFont(UINT dpi);
@@ -77,6 +85,9 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   HWND focused_ = nullptr;  // the control to give the focus back to on activation
+  HWND tooltip_ = nullptr;
+  bool hotkeyRefused_ = false;
+  HBRUSH refusedBrush_ = nullptr;
   RadioGroup radioSave_, radioArea_, radioFormat_;
   MainWindowHandlers handlers_;
   HandlerRunner runner_;

@@ -6,6 +6,7 @@
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/WinText.h"
 #include "text/Language.h"
+#include "ui/win32/HotkeyFieldDesktop.h"
 #include "ui/win32/MainWindow.h"
 
 #include <cstdio>
@@ -29,10 +30,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     win32::Win32Desktop desktop(window.Handle());
     win32::Win32Shell shell(window.Handle());
 
-    app::TfrmMain form(window, desktop, shell);
+    // The hotkey field shows whether the system took the combination.
+    ui::HotkeyFieldDesktop shownDesktop(desktop, window);
+    app::TfrmMain form(window, shownDesktop, shell);
     form.SetCodePage(win32::SystemCodePageRules());
-    window.SetHandlers(app::HandlersOf(form),
-        [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
+    form.SetMaxPathBytes(MAX_PATH - 1);
+    app::THandlerErrors errors(window, shell, desktop);
+    window.SetHandlers(app::HandlersOf(form), [&](const std::function<void()>& handler) { errors.Run(handler); });
 
     window.Create();
     window.Show(showCommand);
