@@ -20,6 +20,11 @@ namespace app {
 
 using WindowHandle = std::uint64_t;
 constexpr WindowHandle NoWindow = 0;
+// The handles of the desktops that name no window themselves (KWin, the portal, the
+// wlroots road): the whole desktop, and the window the user works in as the compositor
+// finds it when it captures. At the top of the range, far from any window id.
+constexpr WindowHandle DesktopToken = ~WindowHandle{0};
+constexpr WindowHandle ActiveWindowToken = ~WindowHandle{0} - 1;
 
 // Modifier flags of a hotkey registration (the values of Windows' MOD_* flags).
 enum : unsigned { MOD_ALT = 1, MOD_CONTROL = 2, MOD_SHIFT = 4, MOD_WIN = 8 };

@@ -23,14 +23,14 @@ bool TKWinDesktop::RegisterHotKey(int, unsigned, std::uint8_t) {
 }
 
 app::TSurfaceCapture TKWinDesktop::CaptureSurface(app::WindowHandle window, app::TSurface surface) {
-  if (surface == app::TSurface::Desktop || window == DesktopToken) {
+  if (surface == app::TSurface::Desktop || window == app::DesktopToken) {
     TRawImage image = screenShot_.CaptureWorkspace();
     return {TakeWhole(image), std::string()};
   }
 
   const bool withFrame = surface == app::TSurface::Window;
   TWindowCapture capture = screenShot_.CaptureActiveWindow(withFrame);
-  const TWindowInfo info = screenShot_.WindowInfo(capture.windowId);
+  const TKWinWindowInfo info = screenShot_.WindowInfo(capture.windowId);
   TRawImage& image = capture.image;
   if (!withFrame) return {TakeWhole(image), info.caption};
   // The frame is the opaque part of the capture; around it lie the shadow's margins.

@@ -14,8 +14,6 @@ namespace kwin {
 
 class TKWinDesktop : public app::IDesktop {
  public:
-  static constexpr app::WindowHandle ActiveWindowToken = 1;
-  static constexpr app::WindowHandle DesktopToken = 2;
   // A window capture with no window open may never be answered: this long, then the message.
   static constexpr std::chrono::milliseconds DefaultTimeout{5000};
 
@@ -28,8 +26,8 @@ class TKWinDesktop : public app::IDesktop {
 
   // The program's own window is never the one a press captures.
   app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
-  app::WindowHandle GetForegroundWindow() override { return ActiveWindowToken; }
-  app::WindowHandle GetDesktopWindow() override { return DesktopToken; }
+  app::WindowHandle GetForegroundWindow() override { return app::ActiveWindowToken; }
+  app::WindowHandle GetDesktopWindow() override { return app::DesktopToken; }
 
   // Desktop: the workspace, all screens. Window: the active window with its frame and
   // without KWin's shadow margins. Client: its client area. The title is KWin's caption.

@@ -143,7 +143,7 @@ TRawImage TScreenShot2::CaptureArea(const gfx::TRect& area) const {
   return image;
 }
 
-TWindowInfo TScreenShot2::WindowInfo(const std::string& windowId) const {
+TKWinWindowInfo TScreenShot2::WindowInfo(const std::string& windowId) const {
   dbus::TMessage call = bus_.NewMethodCall(Service, "/KWin", "org.kde.KWin", "getWindowInfo");
   dbus::Check(sd_bus_message_append(call.get(), "s", windowId.c_str()), "getWindowInfo");
   dbus::TVardict info;
@@ -159,7 +159,7 @@ TWindowInfo TScreenShot2::WindowInfo(const std::string& windowId) const {
   // An empty answer: the window is gone.
   if (!x || !y || !width || !height) throw app::EScreenReadError(app::WindowVanishedText);
   const auto whole = [](double v) { return static_cast<std::int32_t>(std::lround(v)); };
-  TWindowInfo result;
+  TKWinWindowInfo result;
   result.caption = dbus::AsString(info, "caption").value_or("");
   result.frame = gfx::TRect{whole(*x), whole(*y), whole(*x + *width), whole(*y + *height)};
   return result;

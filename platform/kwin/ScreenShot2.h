@@ -24,7 +24,7 @@ struct TWindowCapture {
 };
 
 // What KWin tells of a window: its caption and its frame, in the workspace's coordinates.
-struct TWindowInfo {
+struct TKWinWindowInfo {
   std::string caption;
   gfx::TRect frame;
 };
@@ -49,7 +49,7 @@ class TScreenShot2 {
 
   // The window's caption and frame; EScreenReadError(WindowVanishedText) when KWin no
   // longer knows the window.
-  TWindowInfo WindowInfo(const std::string& windowId) const;
+  TKWinWindowInfo WindowInfo(const std::string& windowId) const;
 
  private:
   struct TAnswer;

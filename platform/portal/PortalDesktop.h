@@ -16,8 +16,6 @@ namespace portal {
 
 class PortalDesktop : public app::IDesktop {
  public:
-  static constexpr app::WindowHandle DesktopToken = 1;
-  static constexpr app::WindowHandle ActiveWindowToken = 2;
 
   // bus: the session bus with the portal on it (owned). postHotKey queues a press of the
   // bound shortcut; busUsed runs after each direct use of the bus, so that whoever
@@ -40,8 +38,8 @@ class PortalDesktop : public app::IDesktop {
   void SetHotkeyOutcomeListener(app::THotkeyOutcomeListener listener) override { listener_ = std::move(listener); }
   // The program's own window is never the one a hotkey captures.
   app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
-  app::WindowHandle GetForegroundWindow() override { return ActiveWindowToken; }
-  app::WindowHandle GetDesktopWindow() override { return DesktopToken; }
+  app::WindowHandle GetForegroundWindow() override { return app::ActiveWindowToken; }
+  app::WindowHandle GetDesktopWindow() override { return app::DesktopToken; }
   // The portal gives no window titles: the title is always empty.
   app::TSurfaceCapture CaptureSurface(app::WindowHandle window, app::TSurface surface) override;
   void MessageBeep() override;

@@ -32,7 +32,7 @@ app::WindowHandle WlrootsDesktop::GetForegroundWindow() {
 app::TSurfaceCapture WlrootsDesktop::CaptureSurface(app::WindowHandle window, app::TSurface surface) {
   app::TSurfaceCapture capture;
   try {
-    if (surface == app::TSurface::Desktop || window == DesktopToken) {
+    if (surface == app::TSurface::Desktop || window == app::DesktopToken) {
       capture.bitmap = CopyDesktopRegion(*connection_, DesktopBounds(connection_->Outputs()));
       return capture;
     }

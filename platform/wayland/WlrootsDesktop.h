@@ -16,7 +16,6 @@
 namespace wayland {
 
 // The token of the whole desktop: no compositor gives a window this id.
-inline constexpr app::WindowHandle DesktopToken = ~app::WindowHandle{0};
 
 class WlrootsDesktop : public app::IDesktop {
  public:
@@ -37,7 +36,7 @@ class WlrootsDesktop : public app::IDesktop {
   app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
   // The focused window's id from the compositor, or NoWindow.
   app::WindowHandle GetForegroundWindow() override;
-  app::WindowHandle GetDesktopWindow() override { return DesktopToken; }
+  app::WindowHandle GetDesktopWindow() override { return app::DesktopToken; }
   // The desktop token: every output, placed as the compositor lays them out. A window:
   // its frame or client rectangle, asked again now, copied from the outputs under it.
   app::TSurfaceCapture CaptureSurface(app::WindowHandle window, app::TSurface surface) override;

@@ -39,7 +39,7 @@ testsupport::RGBImage Shown(const FakePicture& picture) {
 // The message a capture ends in, or "" when it gives a picture.
 std::string CaptureMessage(kwin::TKWinDesktop& desktop, app::TSurface surface) {
   try {
-    desktop.CaptureSurface(kwin::TKWinDesktop::ActiveWindowToken, surface);
+    desktop.CaptureSurface(app::ActiveWindowToken, surface);
     return "";
   } catch (const app::EScreenReadError& error) {
     return error.what();
@@ -57,7 +57,7 @@ TEST(KWinAnswers, AWindowCaptureNeverAnsweredEndsAtTheDeadlineAndTheNextPressWor
   EXPECT_EQ(CaptureMessage(desktop, app::TSurface::Client), std::string(kwin::Msg::NoActiveWindow));
   EXPECT_GE(std::chrono::steady_clock::now() - started, 400ms);
 
-  const app::TSurfaceCapture next = desktop.CaptureSurface(kwin::TKWinDesktop::DesktopToken, app::TSurface::Desktop);
+  const app::TSurfaceCapture next = desktop.CaptureSurface(app::DesktopToken, app::TSurface::Desktop);
   EXPECT_EQ(testsupport::ToRGB(*next.bitmap).pixels, Shown(script.workspace).pixels);
 }
 
@@ -84,7 +84,7 @@ TEST(KWinAnswers, ATranslucentWindowComesAsTheScreenShowsItsFrame) {
   kwin::TKWinDesktop desktop(fake.Connect(), 2s);
 
   const app::TSurfaceCapture capture =
-      desktop.CaptureSurface(kwin::TKWinDesktop::ActiveWindowToken, app::TSurface::Window);
+      desktop.CaptureSurface(app::ActiveWindowToken, app::TSurface::Window);
   EXPECT_EQ(capture.title, "半透明の窓");
   ASSERT_EQ(fake.AreasAsked().size(), 1u);
   EXPECT_TRUE(fake.AreasAsked()[0] == (gfx::TRect{100, 80, 140, 110}));

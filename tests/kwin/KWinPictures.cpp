@@ -19,7 +19,7 @@ RGBImage KWinPicture(const kwin::TScreenShot2& screenShot, const gfx::TRect& rec
 
 RGBImage SettledFramePicture(const kwin::TScreenShot2& screenShot, int* translucent) {
   kwin::TWindowCapture window = screenShot.CaptureActiveWindow(true);
-  const kwin::TWindowInfo info = screenShot.WindowInfo(window.windowId);
+  const kwin::TKWinWindowInfo info = screenShot.WindowInfo(window.windowId);
   // KWin animates a new window's arrival and its frame's activation: wait until two
   // pictures of the frame, a moment apart, are the same.
   RGBImage frame = KWinPicture(screenShot, info.frame);

@@ -70,7 +70,7 @@ TEST_F(KWinShot, EachAreaIsKWinsOwnPictureWithoutShadow) {
   const kwin::TScreenShot2 screenShot(bus, 10s);
   // Where KWin has put the window's frame; a title bar makes it taller than the client.
   const kwin::TWindowCapture window = screenShot.CaptureActiveWindow(true);
-  const kwin::TWindowInfo info = screenShot.WindowInfo(window.windowId);
+  const kwin::TKWinWindowInfo info = screenShot.WindowInfo(window.windowId);
   ASSERT_EQ(info.frame.Width(), testwindow::DefaultWidth);
   ASSERT_GT(info.frame.Height(), testwindow::DefaultHeight);
   // KWin's window capture comes with shadow margins, which the files must not have.

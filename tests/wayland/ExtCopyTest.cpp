@@ -125,7 +125,7 @@ TEST(ExtCopy, EveryOutputIsAskedForBeforeAnyIsAwaited) {
 TEST(ExtCopy, AFailedCopyEndsInTheReadErrorAndTheNextWorks) {
   FakeImageCapture fake(TwoOutputs());
   wayland::WlrootsDesktop desktop(std::make_unique<wayland::WaylandConnection>(fake.Socket().c_str()), nullptr, {});
-  const auto capture = [&] { return desktop.CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop); };
+  const auto capture = [&] { return desktop.CaptureSurface(app::DesktopToken, app::TSurface::Desktop); };
   for (const TFault fault : {TFault::FailFrame, TFault::StopSession, TFault::UnreadableFormats}) {
     fake.InjectFault(fault);
     try {
@@ -155,7 +155,7 @@ TEST(ExtCopy, PreferredToScreenCopyWhichStaysTheRoadWhereAlone) {
     ASSERT_NE(road.desktop, nullptr);
     EXPECT_NE(road.notice.find("captured through ext-image-copy-capture and sway's IPC"), std::string::npos)
         << road.notice;
-    const app::TSurfaceCapture capture = road.desktop->CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop);
+    const app::TSurfaceCapture capture = road.desktop->CaptureSurface(app::DesktopToken, app::TSurface::Desktop);
     EXPECT_EQ(Difference(*capture.bitmap, 520, 240, DesktopPixels(fake)), "");
     EXPECT_EQ(fake.Record().imageCaptures, 2);
     EXPECT_EQ(fake.Record().screenCopyRequests, 0);
@@ -167,7 +167,7 @@ TEST(ExtCopy, PreferredToScreenCopyWhichStaysTheRoadWhereAlone) {
     wayland::TWlrootsRoad road = wayland::ProbeWlroots(fake.Socket().c_str(), noSway, nullptr, nullptr);
     ASSERT_NE(road.desktop, nullptr);
     EXPECT_NE(road.notice.find("captured through wlr-screencopy and sway's IPC"), std::string::npos) << road.notice;
-    EXPECT_THROW(road.desktop->CaptureSurface(wayland::DesktopToken, app::TSurface::Desktop), app::EScreenReadError);
+    EXPECT_THROW(road.desktop->CaptureSurface(app::DesktopToken, app::TSurface::Desktop), app::EScreenReadError);
     EXPECT_GE(fake.Record().screenCopyRequests, 1);
   }
   {
