@@ -210,13 +210,18 @@ void GlobalShortcuts::SessionCreated(std::uint32_t response, sd_bus_message* res
 }
 
 void GlobalShortcuts::ShortcutsBound(std::uint32_t response, sd_bus_message* results) {
-  if (response != ResponseSuccess) return Fail();
-  // No list in the answer, or one without ours: the binding stands, its key not known yet.
   std::optional<std::string> trigger;
-  ReadVardict(results, [&trigger](std::string_view key, sd_bus_message* value) {
-    return ReadShortcutsEntry(key, value, &trigger);
-  });
-  Finish(TShortcutOutcome{true, trigger.value_or(std::string())});
+  if (response == ResponseSuccess || response == ResponseOther) {
+    ReadVardict(results, [&trigger](std::string_view key, sd_bus_message* value) {
+      return ReadShortcutsEntry(key, value, &trigger);
+    });
+  }
+  // Success without a list, or one without ours: the binding stands, its key not known yet.
+  if (response == ResponseSuccess) return Finish(TShortcutOutcome{true, trigger.value_or(std::string())});
+  // GNOME 48 answers "other" both when the user accepts its dialog and when the user
+  // cancels it: accepted, the results list our shortcut on its key.
+  if (response == ResponseOther && trigger && !trigger->empty()) return Finish(TShortcutOutcome{true, *trigger});
+  Fail();
 }
 
 int GlobalShortcuts::Send(sd_bus_message* call) {

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 
+#include "platform/portal/AppRegistration.h"
 #include "ui/qt/MainWindow.h"
 
 namespace ui {
 
 std::unique_ptr<QtPortalDesktop> QtPortalDesktop::Probe(MainWindow& window) {
   portal::BusPtr bus = portal::OpenSessionBus();
-  if (!bus || !portal::PortalDesktop::Available(bus.get())) return nullptr;
+  if (!bus) return nullptr;
+  // The id goes first: the portal fixes the connection's id at its first call.
+  portal::RegisterApplication(bus.get(), portal::AppId);
+  if (!portal::PortalDesktop::Available(bus.get())) return nullptr;
 
   std::unique_ptr<QtPortalDesktop> result(new QtPortalDesktop());
   QtPortalDesktop* self = result.get();
