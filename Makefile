@@ -3,6 +3,8 @@
 # only what building and running takes, `make test` the test tools as well.
 # `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make package` (a .deb) and
 # `make windows` (the 64- and 32-bit Windows programs, cross-built).
+# `make test-debian13` builds and tests the Linux program in a Debian 13 system made under
+# DEBIAN13 (scripts/debian13.sh).
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
@@ -11,8 +13,10 @@ WIN64_BUILD ?= build-win64
 WIN32_BUILD ?= build-win32
 # Debian source packages of the Windows libraries, unpacked once for both builds.
 WIN_SOURCES ?= build-win-sources
+# The Debian 13 root (DEBIAN13/root) and its results.
+DEBIAN13 ?= build-debian13
 
-.PHONY: run test bench fuzz deps test-deps configure build install package windows bench-windows clean
+.PHONY: run test test-debian13 bench fuzz deps test-deps configure build install package windows bench-windows clean
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -64,6 +68,11 @@ test: test-deps windows
 	@bash scripts/test-summary.sh $(FUZZ_BUILD)/results \
 	  $(BUILD)/results.xml $(WIN64_BUILD)/results.xml $(WIN32_BUILD)/results.xml
 
+# The Linux program built and tested with Debian 13's compilers, Qt and desktops, in a
+# Debian 13 root (needs root).
+test-debian13:
+	@bash scripts/debian13.sh $(DEBIAN13) all
+
 fuzz: test-deps
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -79,4 +88,4 @@ bench-windows: windows
 	@bash scripts/bench-windows.sh $(WIN32_BUILD) /usr/lib/wine/wine
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench $(WIN64_BUILD) $(WIN32_BUILD) $(WIN_SOURCES)
+	rm -rf $(BUILD) $(FUZZ_BUILD) build-bench $(WIN64_BUILD) $(WIN32_BUILD) $(WIN_SOURCES) $(DEBIAN13)

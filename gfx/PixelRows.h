@@ -1,6 +1,7 @@
 #pragma once
-// Row converters from every stored pixel format to 24-bit blue, green, red.
-// One small function per source format, chosen once per picture.
+// Row converters to 24-bit blue, green, red, the encoders' rows: from every stored pixel
+// format, and from every layout a desktop hands its screen pixels in. One small function
+// per source layout, chosen once per picture.
 #include <cstdint>
 #include <span>
 
@@ -14,6 +15,34 @@ using RowToBGR24 = void (*)(const std::uint8_t* src, std::uint8_t* dst, int widt
 
 // Null for pfCustom.
 RowToBGR24 ChooseRowToBGR24(TPixelFormat format);
+
+// The layouts screen pixels come in from the desktops. The 32-bit ones are little-endian
+// words; alpha, where there is one, is laid over black, as on an empty desktop.
+enum TSourceLayout {
+  slBGRX,               // bytes blue, green, red, unused (word 0xXXRRGGBB)
+  slRGBX,               // bytes red, green, blue, unused (word 0xXXBBGGRR)
+  slPremultipliedARGB,  // word 0xAARRGGBB, colours already times alpha: over black as they stand
+  slStraightARGB,       // word 0xAARRGGBB, straight alpha: each colour times alpha, rounded
+  slRGB565,             // little-endian 16-bit word, red 5, green 6, blue 5 bits
+  slRGB555,             // little-endian 16-bit word, unused 1, then 5 bits each
+  slRGB565BigEndian,    // the same words, most significant byte first
+  slRGB555BigEndian,
+};
+
+// Converts width pixels of the layout at src into 3 * width bytes at dst. The 4-byte
+// layouts are safe in place (dst == src): every pixel moves to a lower or equal address.
+using SourceRowToBGR24 = void (*)(const std::uint8_t* src, std::uint8_t* dst, int width);
+SourceRowToBGR24 ChooseSourceRow(TSourceLayout layout);
+int SourceBytesPerPixel(TSourceLayout layout);
+
+// Any other true-colour layout: pixels of bytesPerPixel bytes (1 to 4) in the given byte
+// order, each channel where its mask says, scaled to 8 bits with rounding.
+struct TMaskedLayout {
+  int bytesPerPixel = 4;
+  bool lsbFirst = true;
+  std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+};
+void MaskedRowToBGR24(const TMaskedLayout& layout, const std::uint8_t* src, std::uint8_t* dst, int width);
 
 // Channel expansion of 5- and 6-bit values to 8 bits.
 constexpr std::uint8_t Expand5(unsigned c) { return static_cast<std::uint8_t>(c * 8 + c / 4); }

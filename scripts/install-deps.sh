@@ -2,8 +2,12 @@
 # Installs the Debian packages Vantora needs. Idempotent: asks apt-get only for what is
 # missing and prints nothing when all is there.
 #   install-deps.sh run    what building and running the program needs (make run, make install)
-#   install-deps.sh test   that and the test, fuzz, benchmark and packaging tools, and the
-#                          Windows cross-build with Wine (make test, make windows)
+#   install-deps.sh linux  that and what the Linux build's tests need (the Debian 13 root
+#                          of scripts/debian13.sh: no fuzzing, benchmarks or Windows)
+#   install-deps.sh test   all of these, the fuzz and benchmark tools, and the Windows
+#                          cross-build with Wine (make test, make windows)
+# Works on Debian 12 and 13: where a release names a package differently, the name is
+# chosen by what the release's apt offers (see release_packages below).
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -25,27 +29,25 @@ RUN_PACKAGES=(
 )
 
 TEST_PACKAGES=(
-  # frameworks, independent decoders, fuzzing
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # the framework and independent decoders
+  libgtest-dev libgmock-dev
   libpng-dev libgif-dev
-  clang libclang-rt-14-dev
   # end-to-end tests on a real X server
   netpbm libxcb-xkb-dev
   xvfb openbox xdotool x11-apps x11-utils xauth
-  # benchmark comparison
-  scrot
   libxcb-xtest0-dev
   # the Debian package: building it and checking it
   dpkg-dev fakeroot file lintian desktop-file-utils
-  # KWin headless (its decoration, so a frame differs from the client area), a session
-  # bus, and kbuildsycoca5 to register the desktop files that authorise the capture
-  kwin-wayland kwin-style-breeze dbus libkf5service-bin
+  # KWin headless (its decoration, so a frame differs from the client area) and a session
+  # bus; kbuildsycoca (KF5's or KF6's, see below) registers the desktop files that
+  # authorise the capture
+  kwin-wayland kwin-style-breeze dbus
   # the native Wayland test window (libwayland-client, xdg-shell through wayland-scanner);
   # the fake compositor serving ext-image-copy-capture (libwayland-server)
   libwayland-dev wayland-protocols libwayland-bin
-  # the Windows program's tests under Wine: the Japanese and English locales, and the
-  # symbol font Wine draws its caption buttons with
-  locales fonts-wine
+  # the Japanese and English locales (vantora-shot's messages; the Windows program's
+  # tests under Wine)
+  locales
   # the portal road: the real portal frontend (with a fake backend of ours), Plasma's own
   # backend (its GlobalShortcuts registers the key with KWin's kglobalaccel), and GNOME
   xdg-desktop-portal dbus-daemon xdg-desktop-portal-kde
@@ -54,12 +56,18 @@ TEST_PACKAGES=(
   sway grim
 )
 
+# fuzzing (clang's libFuzzer: its runtime is added below, of clang's version) and the
+# benchmarks with their comparison
+FUZZ_BENCH_PACKAGES=(clang libbenchmark-dev scrot)
+
 # windows: the cross-build (make windows) and its tests under Wine, part of make test.
 # The Windows libjpeg, libpng and giflib are built from Debian's source packages
 # (apt-get source, which needs dpkg-dev and a deb-src entry: see below).
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   libz-mingw-w64-dev nasm wine64 ccache dpkg-dev
+  # the symbol font Wine draws its caption buttons with
+  fonts-wine
   # the 32-bit programs run under Wine's 32-bit side (i386 architecture, added below)
   wine32:i386
   # the release archives: list and unpack them, read their icon and version resources back
@@ -90,13 +98,53 @@ add_deb_src_entry() {
   need_update=1
 }
 
+# The package lists must be there before names are chosen by them (a fresh system or
+# root has none, or an entry was just added).
+updated=0
+lists_ready() {
+  if [ $need_update -eq 1 ] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+    $SUDO "${APT_GET[@]}" update -qq
+    updated=1
+  fi
+}
+
+# The packages whose names depend on the release:
+# - clang's sanitizer and libFuzzer runtime is libclang-rt-N-dev of the N clang stands for
+#   (14 on Debian 12, 19 on Debian 13);
+# - Plasma 5 (Debian 12) reads the service cache of KF5's kbuildsycoca5, Plasma 6 (Debian
+#   13) that of KF6's kbuildsycoca6; Plasma 6's portal backend is a Qt 6 program that
+#   needs Qt 6's Wayland platform plugin, qt6-wayland.
+release_packages() { # $1: the mode
+  # (apt-cache's answers are read whole: a reader that stops early would fail the pipe)
+  local depends
+  if [ "$1" = test ]; then
+    depends=$(apt-cache depends clang 2>/dev/null || true)
+    local clang_version
+    clang_version=$(sed -nE 's/^ *Depends: clang-([0-9]+)$/\1/p' <<<"$depends")
+    [ -n "$clang_version" ] || { echo "install-deps: apt offers no clang" >&2; exit 1; }
+    echo "libclang-rt-${clang_version%%$'\n'*}-dev"
+  fi
+  if [ "$1" != run ]; then
+    depends=$(apt-cache depends kwin-wayland 2>/dev/null || true)
+    if grep -qE 'Depends: libkf6' <<<"$depends"; then
+      echo libkf6service-bin qt6-wayland
+    else
+      echo libkf5service-bin
+    fi
+  fi
+}
+
 case "${1:-test}" in
   run)
     PACKAGES=("${RUN_PACKAGES[@]}")
     add_deb_src_entry
     ;;
+  linux)
+    PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+    add_deb_src_entry
+    ;;
   test)
-    PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}")
+    PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_BENCH_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}")
     add_deb_src_entry
     # wine32:i386 comes from the i386 architecture of the same Debian entries.
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -104,8 +152,11 @@ case "${1:-test}" in
       need_update=1
     fi
     ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|linux|test]" >&2; exit 2 ;;
 esac
+lists_ready
+# shellcheck disable=SC2207 # names without spaces, one word each
+PACKAGES+=($(release_packages "${1:-test}"))
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -113,11 +164,9 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  if [ $need_update -eq 1 ]; then $SUDO "${APT_GET[@]}" update -qq; fi
-else
+if [ ${#missing[@]} -ne 0 ]; then
   echo "Installing: ${missing[*]}"
-  $SUDO "${APT_GET[@]}" update -qq
+  if [ $updated -eq 0 ]; then $SUDO "${APT_GET[@]}" update -qq; fi
   $SUDO "${APT_GET[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
@@ -125,7 +174,7 @@ fi
 # (Shift-JIS) and Japanese, en_US.UTF-8 an English system; the tests run the programs in
 # both. They are enabled in /etc/locale.gen, so that a package trigger that regenerates
 # the locale archive later keeps them.
-if [ "${1:-test}" = test ]; then
+if [ "${1:-test}" != run ]; then
   generate=0
   for wanted in ja_JP en_US; do
     if ! grep -qx "$wanted.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Puts the Wayland protocol descriptions no Debian 12 binary package carries into DEST:
+# Puts the Wayland protocol descriptions the build needs into DEST:
 # - wlr-screencopy-unstable-v1.xml, from Debian's grim source package (apt-get source needs
 #   the deb-src entry install-deps.sh adds);
 # - ext-image-copy-capture-v1.xml, ext-image-capture-source-v1.xml and the
-#   ext-foreign-toplevel-list-v1.xml the capture sources refer to, from the
+#   ext-foreign-toplevel-list-v1.xml the capture sources refer to: from the installed
+#   wayland-protocols where it has them (1.37 and later: Debian 13), else from the
 #   wayland-protocols package of bookworm-backports (XML only, architecture all), downloaded
 #   with a private apt configuration: the system's sources stay as they are and nothing is
 #   installed.
@@ -43,9 +44,16 @@ if [ ! -f "$dest/$screencopy" ]; then
   place "$found" "$screencopy"
 fi
 
+# All three from one version of the protocols: the installed one only when it has them all.
+installed=$(pkg-config --variable=pkgdatadir wayland-protocols 2>/dev/null || true)
+has_all=1
+for path in "${ext_paths[@]}"; do
+  [ -n "$installed" ] && [ -f "$installed/$path" ] || has_all=0
+done
 need_ext=0
 for path in "${ext_paths[@]}"; do
-  [ -f "$dest/${path##*/}" ] || need_ext=1
+  if [ -f "$dest/${path##*/}" ]; then continue; fi
+  if [ "$has_all" = 1 ]; then place "$installed/$path" "${path##*/}"; else need_ext=1; fi
 done
 if [ "$need_ext" = 1 ]; then
   # A private apt state: its own sources list, package lists and cache under $work.

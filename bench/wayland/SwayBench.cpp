@@ -3,6 +3,9 @@
 //   HotkeyToFile/<format>  one hotkey press handled (WMHotKey: capture through
 //                          wlr-screencopy, conversion, naming, encoder, file closed)
 //   EncoderAlone/<format>  SaveBitmap of the same picture, already 24 bits
+//   TwoOutputsDesktop      the desktop of two 1920x1080 outputs side by side, copied and
+//                          made the encoders' 24-bit picture (what a press does before naming
+//                          and encoding)
 // Formats: 0 BMP, 1 PNG. The target: HotkeyToFile within 1.15 times EncoderAlone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,6 +18,8 @@
 #include "app/MainForm.h"
 #include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
+#include "platform/wayland/OutputLayout.h"
+#include "platform/wayland/WaylandConnection.h"
 #include "platform/linux/DesktopChoice.h"
 #include "tests/support/FakePorts.h"
 #include "tests/wayland/SwaySession.h"
@@ -40,7 +45,7 @@ struct Session {
       linuxdesktop::TRoadDesktop probe = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
       if (!probe.desktop) return false;
       const app::TSurfaceCapture capture = probe.desktop->CaptureSurface(probe.desktop->GetDesktopWindow(), app::TSurface::Desktop);
-      const std::uint8_t* p = capture.bitmap->ScanLine(540) + 4 * 960;
+      const std::uint8_t* p = capture.bitmap->ScanLine(540) + 3 * 960;  // the middle pixel of the 24-bit picture
       return !(p[0] == 0 && p[1] == 0 && p[2] == 0) && !(p[0] == 0x99 && p[1] == 0x66 && p[2] == 0x33);
     });
   }
@@ -98,8 +103,34 @@ void EncoderAlone(benchmark::State& state) {
   benchsupport::TimeEncoderAlone(state, *capture.bitmap, path, Extensions[state.range(0)]);
 }
 
+// A second output made beside the first (sway's headless backend makes outputs on request),
+// both showing the corpus picture.
+void TwoOutputsDesktop(benchmark::State& state) {
+  Session& session = TheSession();
+  static const bool secondOutput = [&] {
+    session.sway.Message("command", "create_output");
+    session.sway.Message("command", "output HEADLESS-2 resolution 1920x1080 position 1920 0 scale 1 bg " +
+                                        Session::Picture() + " stretch");
+    return true;
+  }();
+  (void)secondOutput;
+  std::unique_ptr<wayland::WaylandConnection> connection;
+  if (!xtest::WaitFor([&] {
+        connection = std::make_unique<wayland::WaylandConnection>(session.environment.waylandDisplay);
+        return wayland::DesktopBounds(connection->Outputs()) == gfx::TRect{0, 0, 3840, 1080};
+      }))
+    return state.SkipWithError("the second output did not come");
+  for (auto _ : state) {
+    std::unique_ptr<gfx::TBitmap> desktop =
+        wayland::CopyDesktopRegion(*connection, wayland::DesktopBounds(connection->Outputs()));
+    desktop->SetPixelFormat(gfx::pf24bit);  // as the save does first
+    benchmark::DoNotOptimize(desktop->ScanLine(0));
+  }
+}
+
 BENCHMARK(HotkeyToFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EncoderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TwoOutputsDesktop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

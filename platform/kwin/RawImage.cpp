@@ -1,47 +1,23 @@
 #include "platform/kwin/RawImage.h"
 
-#include <cstring>
 #include <string>
 
 #include "app/ports/ScreenReadError.h"
+#include "gfx/PixelRows.h"
 #include "platform/kwin/KWinTexts.h"
 
 namespace kwin {
 
 namespace {
 
-using TRowCopy = void (*)(const std::uint8_t* src, std::uint8_t* dst, int width);
-
 // The 32-bit word is 0xAARRGGBB in the machine's (little-endian) order: bytes B, G, R, A.
 // Rows come out as the encoders take them, blue, green, red: one pass, no 32-bit copy.
-void CopyOpaque(const std::uint8_t* src, std::uint8_t* dst, int width) {
-  for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-    dst[0] = src[0];
-    dst[1] = src[1];
-    dst[2] = src[2];
-  }
-}
-
-// Over black: each channel times alpha, rounded.
-std::uint8_t Scale(std::uint8_t channel, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
-}
-
-void CopyStraightAlpha(const std::uint8_t* src, std::uint8_t* dst, int width) {
-  for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-    dst[0] = Scale(src[0], src[3]);
-    dst[1] = Scale(src[1], src[3]);
-    dst[2] = Scale(src[2], src[3]);
-  }
-}
-
-TRowCopy ChooseRowCopy(std::uint32_t format) {
+std::optional<gfx::TSourceLayout> LayoutOf(std::uint32_t format) {
   switch (format) {
-    case RawRGB32: return CopyOpaque;
-    // Premultiplied colours are already what the pixel shows over black.
-    case RawARGB32Premultiplied: return CopyOpaque;
-    case RawARGB32: return CopyStraightAlpha;
-    default: return nullptr;
+    case RawRGB32: return gfx::slBGRX;
+    case RawARGB32Premultiplied: return gfx::slPremultipliedARGB;
+    case RawARGB32: return gfx::slStraightARGB;
+    default: return std::nullopt;
   }
 }
 
@@ -75,14 +51,15 @@ TRawImage DescribeRawImage(const dbus::TVardict& results) {
 }
 
 std::unique_ptr<gfx::TBitmap> ToBitmap(const TRawImage& image, const gfx::TRect& crop) {
-  const TRowCopy copyRow = ChooseRowCopy(image.format);
-  if (!copyRow) throw app::EScreenReadError(Msg::Fill(Msg::UnsupportedFormat, std::to_string(image.format)));
+  const std::optional<gfx::TSourceLayout> layout = LayoutOf(image.format);
+  if (!layout) throw app::EScreenReadError(Msg::Fill(Msg::UnsupportedFormat, std::to_string(image.format)));
   CheckComplete(image);
   if (crop.Left < 0 || crop.Top < 0 || crop.Right < crop.Left || crop.Bottom < crop.Top ||
       static_cast<std::uint32_t>(crop.Right) > image.width || static_cast<std::uint32_t>(crop.Bottom) > image.height) {
     throw app::EScreenReadError(Msg::IncompletePicture);
   }
 
+  const gfx::SourceRowToBGR24 copyRow = gfx::ChooseSourceRow(*layout);
   auto bitmap = std::make_unique<gfx::TBitmap>();
   bitmap->SetPixelFormat(gfx::pf24bit);
   bitmap->SetSize(crop.Width(), crop.Height());
@@ -98,7 +75,7 @@ std::optional<gfx::TRect> FindFrame(const TRawImage& image, int frameWidth, int 
   if (image.width == static_cast<std::uint32_t>(frameWidth) && image.height == static_cast<std::uint32_t>(frameHeight)) {
     return gfx::TRect{0, 0, frameWidth, frameHeight};
   }
-  if (!ChooseRowCopy(image.format)) return std::nullopt;
+  if (!LayoutOf(image.format)) return std::nullopt;
   CheckComplete(image);
   std::uint32_t left = image.width, top = image.height, right = 0, bottom = 0;
   for (std::uint32_t y = 0; y < image.height; ++y) {

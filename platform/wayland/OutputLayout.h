@@ -14,15 +14,13 @@ namespace wayland {
 // is no output.
 gfx::TRect DesktopBounds(const std::vector<std::unique_ptr<TOutput>>& outputs);
 
-// The rectangle's pixels (logical desktop coordinates). The bitmap is the rectangle times
-// the largest scale among the outputs it touches, so no output loses detail; an output of
-// a smaller scale is enlarged to it. Parts that no output shows stay black. A rectangle
-// inside one output comes back in that output's own pixel format, others as pf32bit.
+// The rectangle's pixels (logical desktop coordinates) as the encoders' pf24bit picture.
+// The bitmap is the rectangle times the largest scale among the outputs it touches, so no
+// output loses detail; an output of a smaller scale is enlarged to it. A rectangle inside
+// one output is that output's copy, at its buffer's size. Parts that no output shows stay
+// black. Every output is asked for before any is waited for, and each piece is converted
+// straight into its place as it arrives. Failures as FinishCopies.
 std::unique_ptr<gfx::TBitmap> CopyDesktopRegion(WaylandConnection& connection, const gfx::TRect& rect);
-
-// Draws the piece into target (canvas pixels) of a pf32bit canvas, stretched to its size
-// by taking the nearest pixel; the piece is converted to pf32bit first.
-void Paste(gfx::TBitmap& piece, gfx::TBitmap& canvas, const gfx::TRect& target);
 
 // The overlap of two rectangles; empty (zero size) when they do not meet.
 gfx::TRect Intersect(const gfx::TRect& a, const gfx::TRect& b);

@@ -28,7 +28,9 @@ struct FileDescriptor {
 
 }  // namespace
 
-ShmPool::TBuffer::~TBuffer() { wl_buffer_destroy(buffer_); }
+ShmPool::TBuffer::~TBuffer() {
+  if (buffer_ != nullptr) wl_buffer_destroy(buffer_);
+}
 
 ShmPool::~ShmPool() { Release(); }
 

@@ -4,6 +4,7 @@
 // fault for every 4 KiB it wrote, more than the copy itself.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 struct wl_shm;
 struct wl_shm_pool;
@@ -19,11 +20,13 @@ class ShmPool {
   ShmPool& operator=(const ShmPool&) = delete;
 
   // One wl_buffer over the start of the pool's memory, for one copy at a time; destroyed
-  // with this object, the memory stays with the pool.
+  // with this object (the one it was moved to), the memory stays with the pool.
   class TBuffer {
    public:
     TBuffer(wl_buffer* buffer, const std::uint8_t* data, int stride) : buffer_(buffer), data_(data), stride_(stride) {}
     ~TBuffer();
+    TBuffer(TBuffer&& other) noexcept
+        : buffer_(std::exchange(other.buffer_, nullptr)), data_(other.data_), stride_(other.stride_) {}
     TBuffer(const TBuffer&) = delete;
     TBuffer& operator=(const TBuffer&) = delete;
 

@@ -105,13 +105,14 @@ WaylandConnection::WaylandConnection(const char* displayName) {
 
 WaylandConnection::~WaylandConnection() { Close(); }
 
-ShmPool& WaylandConnection::CapturePool() {
-  if (!capturePool_) capturePool_ = std::make_unique<ShmPool>(shm_);
-  return *capturePool_;
+ShmPool& WaylandConnection::CapturePool(std::size_t slot) {
+  if (capturePools_.size() <= slot) capturePools_.resize(slot + 1);
+  if (!capturePools_[slot]) capturePools_[slot] = std::make_unique<ShmPool>(shm_);
+  return *capturePools_[slot];
 }
 
 void WaylandConnection::Close() {
-  capturePool_.reset();
+  capturePools_.clear();
   for (auto& output : outputs_) {
     if (output->xdgOutput != nullptr) zxdg_output_v1_destroy(output->xdgOutput);
     if (output->output != nullptr) wl_output_destroy(output->output);

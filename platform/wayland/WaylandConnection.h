@@ -78,8 +78,9 @@ class WaylandConnection {
   // The standard protocol where the compositor offers it whole, else wlr-screencopy.
   TCopyProtocol CopyProtocol() const;
   const std::vector<std::unique_ptr<TOutput>>& Outputs() const { return outputs_; }
-  // The shared memory screen copies go through, kept from one copy to the next.
-  ShmPool& CapturePool();
+  // The shared memory screen copies go through, kept from one copy to the next: one pool
+  // for each copy under way at once (a slot per output copied together).
+  ShmPool& CapturePool(std::size_t slot);
 
   // Sends every queued request and waits until the compositor has answered them all.
   // Raises EWaylandError when the connection broke.
@@ -103,7 +104,7 @@ class WaylandConnection {
   ext_output_image_capture_source_manager_v1* outputSources_ = nullptr;
   zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
   std::vector<std::unique_ptr<TOutput>> outputs_;
-  std::unique_ptr<ShmPool> capturePool_;
+  std::vector<std::unique_ptr<ShmPool>> capturePools_;
 };
 
 }  // namespace wayland

@@ -5,11 +5,11 @@
 #include <xcb/shm.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "app/ports/ScreenReadError.h"
 #include "gfx/Errors.h"
+#include "gfx/PixelRows.h"
 #include "platform/x11/Xcb.h"
 
 namespace x11 {
@@ -19,53 +19,6 @@ namespace {
 // %1: the screen's bits per pixel.
 constexpr text::Text DepthUnsupportedText{"screen.depthUnsupported"};
 
-
-std::uint32_t ReadPixel(const std::uint8_t* p, int bytes, bool lsbFirst) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) {
-    const std::uint32_t byte = lsbFirst ? p[i] : p[bytes - 1 - i];
-    value |= byte << (8 * i);
-  }
-  return value;
-}
-
-// A channel of any width scaled to 0..255.
-std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask);
-  const std::uint32_t max = mask >> shift;
-  const std::uint32_t value = (pixel & mask) >> shift;
-  return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
-}
-
-// Blue, green, red, unused: the server's 8-8-8 little-endian layout is already that.
-void CopyRaw32(const PixelLayout&, const std::uint8_t* src, std::uint8_t* dst, int width) {
-  std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
-}
-
-// 5-6-5 and 5-5-5 little-endian are the bitmap's own 16-bit layouts.
-void CopyRaw16(const PixelLayout&, const std::uint8_t* src, std::uint8_t* dst, int width) {
-  std::memcpy(dst, src, static_cast<std::size_t>(width) * 2);
-}
-
-void CopySwapped16(const PixelLayout&, const std::uint8_t* src, std::uint8_t* dst, int width) {
-  for (int x = 0; x < width; ++x, src += 2, dst += 2) {
-    dst[0] = src[1];
-    dst[1] = src[0];
-  }
-}
-
-// Any other true-colour layout: each channel through its mask, into pf32bit.
-void CopyMasked(const PixelLayout& layout, const std::uint8_t* src, std::uint8_t* dst, int width) {
-  const int bytes = layout.bitsPerPixel / 8;
-  for (int x = 0; x < width; ++x, src += bytes, dst += 4) {
-    const std::uint32_t pixel = ReadPixel(src, bytes, layout.lsbFirst);
-    dst[0] = Channel(pixel, layout.blueMask);
-    dst[1] = Channel(pixel, layout.greenMask);
-    dst[2] = Channel(pixel, layout.redMask);
-    dst[3] = 0;
-  }
-}
 
 bool Is565(const PixelLayout& l) { return l.redMask == 0xF800 && l.greenMask == 0x07E0 && l.blueMask == 0x001F; }
 bool Is555(const PixelLayout& l) { return l.redMask == 0x7C00 && l.greenMask == 0x03E0 && l.blueMask == 0x001F; }
@@ -99,17 +52,25 @@ gfx::TPixelFormat BitmapFormatFor(const PixelLayout& layout) {
   const bool packed = layout.bitsPerPixel == 16 || layout.bitsPerPixel == 24 || layout.bitsPerPixel == 32;
   if (!layout.trueColor || !packed || layout.scanlinePad % 8 != 0 || layout.scanlinePad == 0)
     throw gfx::EInvalidGraphicOperation(text::Format(DepthUnsupportedText, {std::to_string(layout.depth)}));
-  if (layout.bitsPerPixel == 16 && Is565(layout)) return gfx::pf16bit;
-  if (layout.bitsPerPixel == 16 && Is555(layout)) return gfx::pf15bit;
-  return gfx::pf32bit;
+  return gfx::pf24bit;
 }
 
-RowCopy ChooseRowCopy(const PixelLayout& layout) {
-  switch (BitmapFormatFor(layout)) {
-    case gfx::pf16bit:
-    case gfx::pf15bit: return layout.lsbFirst ? CopyRaw16 : CopySwapped16;
-    default: return layout.bitsPerPixel == 32 && layout.lsbFirst && Is888(layout) ? CopyRaw32 : CopyMasked;
-  }
+RowCopy::RowCopy(const PixelLayout& layout)
+    : masked_{layout.bitsPerPixel / 8, layout.lsbFirst, layout.redMask, layout.greenMask, layout.blueMask} {
+  BitmapFormatFor(layout);  // refuses what cannot be read
+  if (layout.bitsPerPixel == 16 && Is565(layout))
+    fixed_ = gfx::ChooseSourceRow(layout.lsbFirst ? gfx::slRGB565 : gfx::slRGB565BigEndian);
+  else if (layout.bitsPerPixel == 16 && Is555(layout))
+    fixed_ = gfx::ChooseSourceRow(layout.lsbFirst ? gfx::slRGB555 : gfx::slRGB555BigEndian);
+  else if (layout.bitsPerPixel == 32 && layout.lsbFirst && Is888(layout))
+    fixed_ = gfx::ChooseSourceRow(gfx::slBGRX);
+}
+
+void RowCopy::operator()(const std::uint8_t* src, std::uint8_t* dst, int width) const {
+  if (fixed_)
+    fixed_(src, dst, width);
+  else
+    gfx::MaskedRowToBGR24(masked_, src, dst, width);
 }
 
 std::size_t ServerRowBytes(const PixelLayout& layout, int width) {
@@ -185,7 +146,7 @@ void ScreenCapture::Copy(int left, int top, gfx::TBitmap& bitmap) {
   if (bitmap.Empty()) return;
   const gfx::TPixelFormat format = BitmapFormat();
   if (bitmap.PixelFormat() != format) throw gfx::EInvalidGraphicOperation(std::string(gfx::Msg::InvalidPixelFormat));
-  const RowCopy copyRow = ChooseRowCopy(layout_);
+  const RowCopy copyRow(layout_);
 
   // The part of the rectangle that lies on the screen.
   const std::int64_t x0 = std::max<std::int64_t>(left, 0), y0 = std::max<std::int64_t>(top, 0);
@@ -233,7 +194,7 @@ void ScreenCapture::Copy(int left, int top, gfx::TBitmap& bitmap) {
       band = xcb_get_image_data(plain.get());
     }
     for (int r = 0; r < rows; ++r)
-      copyRow(layout_, band + rowBytes * r, bitmap.ScanLine(static_cast<int>(y - top + r)) + dstOffset, width);
+      copyRow(band + rowBytes * r, bitmap.ScanLine(static_cast<int>(y - top + r)) + dstOffset, width);
   }
 }
 

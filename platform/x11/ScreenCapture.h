@@ -13,6 +13,7 @@
 
 #include "gfx/Bitmap.h"
 #include "gfx/PixelFormat.h"
+#include "gfx/PixelRows.h"
 #include "gfx/Types.h"
 
 namespace x11 {
@@ -29,14 +30,21 @@ struct PixelLayout {
 
 PixelLayout ReadPixelLayout(const xcb_setup_t* setup, const xcb_screen_t* screen);
 
-// The bitmap format a layout is captured into: pf32bit for 24/32-bit screens (and any
-// other true-colour depth, converted by its masks), pf16bit for 5-6-5, pf15bit for
-// 5-5-5. A screen with a colour map (8-bit) raises an error that says so.
+// The bitmap format a layout is captured into: pf24bit, the encoders' own, for every
+// true-colour screen. A screen with a colour map (8-bit) raises an error that says so.
 gfx::TPixelFormat BitmapFormatFor(const PixelLayout& layout);
 
-// Converts one row of server pixels into the bitmap format chosen for the layout.
-using RowCopy = void (*)(const PixelLayout& layout, const std::uint8_t* src, std::uint8_t* dst, int width);
-RowCopy ChooseRowCopy(const PixelLayout& layout);
+// Converts one row of server pixels into the bitmap's 24-bit row: the screen's layout as
+// one of gfx's source layouts where it is one (8-8-8, 5-6-5, 5-5-5), else channel by mask.
+class RowCopy {
+ public:
+  explicit RowCopy(const PixelLayout& layout);  // raises as BitmapFormatFor does
+  void operator()(const std::uint8_t* src, std::uint8_t* dst, int width) const;
+
+ private:
+  gfx::SourceRowToBGR24 fixed_ = nullptr;
+  gfx::TMaskedLayout masked_;
+};
 
 // Bytes per row of an image of that width as the server sends it.
 std::size_t ServerRowBytes(const PixelLayout& layout, int width);

@@ -71,11 +71,11 @@ x11::PixelLayout Layout(int depth, int bpp, std::uint32_t r, std::uint32_t g, st
   return l;
 }
 
-TEST(PixelLayouts, ChooseTheBitmapFormatOfTheScreen) {
-  EXPECT_EQ(x11::BitmapFormatFor(Layout(24, 32, 0xFF0000, 0xFF00, 0xFF)), gfx::pf32bit);
-  EXPECT_EQ(x11::BitmapFormatFor(Layout(16, 16, 0xF800, 0x07E0, 0x1F)), gfx::pf16bit);
-  EXPECT_EQ(x11::BitmapFormatFor(Layout(15, 16, 0x7C00, 0x03E0, 0x1F)), gfx::pf15bit);
-  EXPECT_EQ(x11::BitmapFormatFor(Layout(30, 32, 0x3FF00000, 0xFFC00, 0x3FF)), gfx::pf32bit);
+TEST(PixelLayouts, EveryTrueColourScreenIsCapturedAsTheEncodersPicture) {
+  EXPECT_EQ(x11::BitmapFormatFor(Layout(24, 32, 0xFF0000, 0xFF00, 0xFF)), gfx::pf24bit);
+  EXPECT_EQ(x11::BitmapFormatFor(Layout(16, 16, 0xF800, 0x07E0, 0x1F)), gfx::pf24bit);
+  EXPECT_EQ(x11::BitmapFormatFor(Layout(15, 16, 0x7C00, 0x03E0, 0x1F)), gfx::pf24bit);
+  EXPECT_EQ(x11::BitmapFormatFor(Layout(30, 32, 0x3FF00000, 0xFFC00, 0x3FF)), gfx::pf24bit);
 }
 
 TEST(PixelLayouts, AColourMappedScreenIsRefusedWithAMessage) {
@@ -96,22 +96,26 @@ TEST(PixelLayouts, RowsConvertToBlueGreenRed) {
     std::vector<std::uint8_t> server;    // two pixels as the server sends them
     std::vector<std::uint8_t> expected;  // the bitmap's bytes
   };
+  // 5- and 6-bit channels widen by repeating their top bits (0b10000 -> 0x84, 0b100000 -> 0x82).
   const Case cases[] = {
-      {"8-8-8 copies", Layout(24, 32, 0xFF0000, 0xFF00, 0xFF), {1, 2, 3, 0, 4, 5, 6, 0}, {1, 2, 3, 0, 4, 5, 6, 0}},
+      {"8-8-8", Layout(24, 32, 0xFF0000, 0xFF00, 0xFF), {1, 2, 3, 0, 4, 5, 6, 0}, {1, 2, 3, 4, 5, 6}},
       {"10-10-10 scales each channel",
        Layout(30, 32, 0x3FF00000, 0xFFC00, 0x3FF),
        // red 1023, green 0, blue 0 ; red 0, green 512, blue 1023 (little-endian words)
        {0x00, 0x00, 0xF0, 0x3F, 0xFF, 0x03, 0x08, 0x00},
-       {0, 0, 255, 0, 255, 128, 0, 0}},
+       {0, 0, 255, 255, 128, 0}},
       {"8-8-8 most significant byte first", Layout(24, 32, 0xFF0000, 0xFF00, 0xFF, false), {0, 3, 2, 1, 0, 6, 5, 4},
-       {1, 2, 3, 0, 4, 5, 6, 0}},
-      {"5-6-5 most significant byte first swaps", Layout(16, 16, 0xF800, 0x07E0, 0x1F, false), {0xF8, 0x00, 0x00, 0x1F},
-       {0x00, 0xF8, 0x1F, 0x00}},
-      {"packed 24 bits", Layout(24, 24, 0xFF0000, 0xFF00, 0xFF), {1, 2, 3, 4, 5, 6}, {1, 2, 3, 0, 4, 5, 6, 0}},
+       {1, 2, 3, 4, 5, 6}},
+      {"5-6-5", Layout(16, 16, 0xF800, 0x07E0, 0x1F), {0x10, 0x84, 0x21, 0x08}, {0x84, 0x82, 0x84, 8, 4, 8}},
+      {"5-6-5 most significant byte first", Layout(16, 16, 0xF800, 0x07E0, 0x1F, false), {0xF8, 0x00, 0x00, 0x1F},
+       {0, 0, 255, 255, 0, 0}},
+      {"5-5-5 most significant byte first", Layout(15, 16, 0x7C00, 0x03E0, 0x1F, false), {0x7F, 0xFF, 0x42, 0x10},
+       {255, 255, 255, 0x84, 0x84, 0x84}},
+      {"packed 24 bits", Layout(24, 24, 0xFF0000, 0xFF00, 0xFF), {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> out(c.expected.size(), 0xEE);
-    x11::ChooseRowCopy(c.layout)(c.layout, c.server.data(), out.data(), 2);
+    x11::RowCopy(c.layout)(c.server.data(), out.data(), 2);
     EXPECT_EQ(out, c.expected) << c.name;
   }
 }

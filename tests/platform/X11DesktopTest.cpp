@@ -29,7 +29,6 @@ struct ServerCase {
   int depth;
   bool sharedMemory;
   int tolerance;  // per channel: what the screen's own precision loses
-  gfx::TPixelFormat format;
 };
 // Test listings show the case by its name.
 void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
@@ -54,7 +53,7 @@ class CaptureOnServer : public ::testing::TestWithParam<ServerCase> {
     ASSERT_EQ(region.bounds, (gfx::TRect{left, top, left + width, top + height}));
     gfx::TBitmap bitmap;
     bitmap.SetPixelFormat(desktop_->ScreenPixelFormat());
-    EXPECT_EQ(bitmap.PixelFormat(), GetParam().format);
+    EXPECT_EQ(bitmap.PixelFormat(), gfx::pf24bit) << "every depth is read straight into the encoders' rows";
     bitmap.SetSize(region.Width(), region.Height());
     desktop_->CopyToBitmap(region, bitmap);
     const testsupport::RGBImage rgb = testsupport::ToRGB(bitmap);
@@ -149,11 +148,11 @@ TEST_P(CaptureOnServer, ReadThatFailsRaisesTheScreenReadError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CaptureOnServer,
-                         ::testing::Values(ServerCase{"Depth24", 24, true, 0, gfx::pf32bit},
-                                           ServerCase{"Depth24NoSharedMemory", 24, false, 0, gfx::pf32bit},
-                                           ServerCase{"Depth16", 16, true, 4, gfx::pf16bit},
-                                           ServerCase{"Depth15", 15, true, 4, gfx::pf15bit},
-                                           ServerCase{"Depth30", 30, true, 1, gfx::pf32bit}),
+                         ::testing::Values(ServerCase{"Depth24", 24, true, 0},
+                                           ServerCase{"Depth24NoSharedMemory", 24, false, 0},
+                                           ServerCase{"Depth16", 16, true, 4},
+                                           ServerCase{"Depth15", 15, true, 4},
+                                           ServerCase{"Depth30", 30, true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Titles, rectangles, the active window and hotkeys on one 24-bit server.

@@ -1,6 +1,6 @@
 // Screen copies through ext-image-copy-capture against a fake compositor of our own (no
 // compositor here offers the protocol): the desktop and regions equal the served pixels,
-// at scale 1 and 2 and in either byte order; a failed frame, a stopped session or formats
+// at scale 1 and 2 and in either byte order, every output asked for at once; a failed frame, a stopped session or formats
 // we cannot read end the press in the read error and the next press works (a frame failed
 // because the output changed is tried again); the protocol
 // is preferred to wlr-screencopy, which stays the road where it is the only one.
@@ -40,8 +40,8 @@ std::string Difference(const gfx::TBitmap& got, int width, int height, const std
   if (got.Width() != width || got.Height() != height)
     return "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) + ", want " +
            std::to_string(width) + "x" + std::to_string(height);
-  const int size = got.PixelFormat() == gfx::pf24bit ? 3 : got.PixelFormat() == gfx::pf32bit ? 4 : 0;
-  if (size == 0) return "neither 24- nor 32-bit";
+  if (got.PixelFormat() != gfx::pf24bit) return "not the encoders' 24-bit picture";
+  const int size = 3;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::uint8_t* p = got.ScanLine(y) + size * x;
@@ -102,6 +102,22 @@ TEST(ExtCopy, ReadsTheFormatsTheCompositorOffers) {
     EXPECT_EQ(Difference(*picture, 64, 48, [&](int x, int y) { return fake.Pixel(0, x, y); }), "")
         << formats.back();
   }
+}
+
+// Every output is asked for before any is waited for: the fake answers no frame until each
+// output has one waiting (a copy that waited for one output before asking for the next
+// would wait half a second for nothing, then be counted).
+TEST(ExtCopy, EveryOutputIsAskedForBeforeAnyIsAwaited) {
+  TFakeOptions options = TwoOutputs();
+  options.answerTogether = true;
+  FakeImageCapture fake(options);
+  wayland::WaylandConnection connection(fake.Socket().c_str());
+  for (int press = 0; press < 2; ++press) {
+    const auto desktop = wayland::CopyDesktopRegion(connection, wayland::DesktopBounds(connection.Outputs()));
+    EXPECT_EQ(Difference(*desktop, 520, 240, DesktopPixels(fake)), "") << "press " << press;
+  }
+  EXPECT_EQ(fake.Record().imageCaptures, 4);
+  EXPECT_EQ(fake.Record().framesAnsweredAlone, 0);
 }
 
 // A press the compositor cannot serve ends in the read error; the next press, on the same

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -35,6 +36,9 @@ struct FakeImageCapture::Server {
   mutable std::mutex mutex;  // guards what follows: the test's thread reads and sets it
   TFault fault = TFault::None;
   TFakeRecord record;
+  // The server thread's own: frames captured and not yet answered (answerTogether).
+  std::vector<wl_resource*> waiting;
+  std::chrono::steady_clock::time_point firstWaiting;
 
   TFault TakeFault() {
     const std::lock_guard lock(mutex);
@@ -137,14 +141,10 @@ void DamageBuffer(wl_client*, wl_resource* resource, std::int32_t x, std::int32_
   const TFakeOutput& output = OutputOf(*frame->server, frame->session.output);
   if (x <= 0 && y <= 0 && x + width >= output.width && y + height >= output.height) frame->wholeDamaged = true;
 }
-void Capture(wl_client*, wl_resource* resource) {
+// Answers a captured frame: its pixels, or the failure its session was set to give.
+void Answer(wl_resource* resource) {
   auto* frame = static_cast<Frame*>(wl_resource_get_user_data(resource));
   wl_shm_buffer* shm = frame->buffer != nullptr ? wl_shm_buffer_get(frame->buffer) : nullptr;
-  {
-    const std::lock_guard lock(frame->server->mutex);
-    ++frame->server->record.imageCaptures;
-    frame->server->record.wholeBufferDamaged = frame->wholeDamaged;
-  }
   if (frame->session.fault == TFault::FailFrame) {
     ext_image_copy_capture_frame_v1_send_failed(resource, EXT_IMAGE_COPY_CAPTURE_FRAME_V1_FAILURE_REASON_UNKNOWN);
     return;
@@ -160,10 +160,44 @@ void Capture(wl_client*, wl_resource* resource) {
   ext_image_copy_capture_frame_v1_send_presentation_time(resource, 0, 1, 0);
   ext_image_copy_capture_frame_v1_send_ready(resource);
 }
+
+void AnswerWaiting(Server& server) {
+  for (wl_resource* resource : std::exchange(server.waiting, {})) Answer(resource);
+}
+
+void Capture(wl_client*, wl_resource* resource) {
+  auto* frame = static_cast<Frame*>(wl_resource_get_user_data(resource));
+  Server& server = *frame->server;
+  {
+    const std::lock_guard lock(server.mutex);
+    ++server.record.imageCaptures;
+    server.record.wholeBufferDamaged = frame->wholeDamaged;
+  }
+  if (!server.options.answerTogether) return Answer(resource);
+  if (server.waiting.empty()) server.firstWaiting = std::chrono::steady_clock::now();
+  server.waiting.push_back(resource);
+  if (server.waiting.size() >= server.options.outputs.size()) AnswerWaiting(server);
+}
+
+// Frames that waited too long for the others are answered after all, and counted.
+void AnswerOverdue(Server& server) {
+  if (server.waiting.empty() || std::chrono::steady_clock::now() - server.firstWaiting < std::chrono::milliseconds(500))
+    return;
+  {
+    const std::lock_guard lock(server.mutex);
+    server.record.framesAnsweredAlone += static_cast<int>(server.waiting.size());
+  }
+  AnswerWaiting(server);
+}
+
 const struct ext_image_copy_capture_frame_v1_interface FrameImplementation = {DestroyResource, AttachBuffer,
                                                                              DamageBuffer, Capture};
 
-void FreeFrame(wl_resource* resource) { delete static_cast<Frame*>(wl_resource_get_user_data(resource)); }
+void FreeFrame(wl_resource* resource) {
+  auto* frame = static_cast<Frame*>(wl_resource_get_user_data(resource));
+  std::erase(frame->server->waiting, resource);
+  delete frame;
+}
 
 // --- ext_image_copy_capture: sessions and the manager ---
 
@@ -287,6 +321,7 @@ FakeImageCapture::FakeImageCapture(TFakeOptions options) : server_(std::make_uni
     while (!server.stop) {
       wl_display_flush_clients(server.display);
       wl_event_loop_dispatch(loop, 20);
+      AnswerOverdue(server);
     }
   });
 }

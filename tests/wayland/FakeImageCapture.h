@@ -29,6 +29,9 @@ struct TFakeOptions {
   // The wl_shm formats every session offers, in this order (XRGB8888 when empty); the
   // fake writes the 32-bit ones.
   std::vector<std::uint32_t> shmFormats;
+  // Frames are answered only once every output has one captured and waiting (or, failing
+  // that, half a second after the first began to wait: counted in framesAnsweredAlone).
+  bool answerTogether = false;
 };
 
 // What goes wrong in the next session only.
@@ -46,6 +49,7 @@ struct TFakeRecord {
   int screenCopyRequests = 0;  // wlr-screencopy frames asked for
   std::uint32_t lastOptions = ~0u;
   bool wholeBufferDamaged = false;  // the last frame's damage covered its buffer
+  int framesAnsweredAlone = 0;      // with answerTogether: frames that waited in vain for the others
 };
 
 class FakeImageCapture {

@@ -2,12 +2,15 @@
 // client objects, buffer rows into bitmaps, pieces pasted at another scale, the session
 // test, and the binding line the hotkey field shows.
 #include <gtest/gtest.h>
+
 #include <wayland-client-protocol.h>
+
+#include <optional>
 
 #include "platform/linux/DesktopChoice.h"
 #include "platform/wayland/HyprlandIpc.h"
 #include "platform/wayland/OutputLayout.h"
-#include "platform/wayland/ScreenCopy.h"
+#include "platform/wayland/ShmPicture.h"
 #include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandTexts.h"
@@ -74,57 +77,45 @@ TEST(HyprlandClient, ClientAtSizeFrameWithTheBorder) {
 TEST(ScreenBuffer, FormatsRowOrderAndChannelOrder) {
   struct Case {
     std::uint32_t format;
-    bool known, swap;
-    gfx::TPixelFormat pixelFormat;
+    std::optional<gfx::TSourceLayout> layout;
   };
-  for (const Case& c : {Case{WL_SHM_FORMAT_XRGB8888, true, false, gfx::pf32bit},
-                        Case{WL_SHM_FORMAT_ARGB8888, true, false, gfx::pf32bit},
-                        Case{WL_SHM_FORMAT_XBGR8888, true, true, gfx::pf32bit},
-                        Case{WL_SHM_FORMAT_RGB565, true, false, gfx::pf16bit},
-                        Case{WL_SHM_FORMAT_XRGB1555, true, false, gfx::pf15bit},
-                        Case{WL_SHM_FORMAT_NV12, false, false, gfx::pf32bit}}) {
-    const auto layout = wayland::LayoutOf(c.format);
-    ASSERT_EQ(layout.has_value(), c.known) << c.format;
-    if (!layout) continue;
-    EXPECT_EQ(layout->swapRedBlue, c.swap) << c.format;
-    EXPECT_EQ(layout->format, c.pixelFormat) << c.format;
+  for (const Case& c : {Case{WL_SHM_FORMAT_XRGB8888, gfx::slBGRX}, Case{WL_SHM_FORMAT_ARGB8888, gfx::slPremultipliedARGB},
+                        Case{WL_SHM_FORMAT_XBGR8888, gfx::slRGBX}, Case{WL_SHM_FORMAT_ABGR8888, gfx::slRGBX},
+                        Case{WL_SHM_FORMAT_RGB565, gfx::slRGB565}, Case{WL_SHM_FORMAT_XRGB1555, gfx::slRGB555},
+                        Case{WL_SHM_FORMAT_NV12, std::nullopt}}) {
+    EXPECT_EQ(wayland::LayoutOf(c.format), c.layout) << c.format;
   }
 
   // Two rows of two pixels, padded to a stride of 12: red, green / blue, white, as R G B X bytes.
   const std::uint8_t rows[] = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 9, 9, 9, 9, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 9, 9, 9, 9};
-  // Into a 32-bit picture and, as copies are made, straight into a 24-bit one.
-  for (const gfx::TPixelFormat format : {gfx::pf32bit, gfx::pf24bit}) {
-    SCOPED_TRACE(format == gfx::pf32bit ? "32 bits" : "24 bits");
-    const int size = format == gfx::pf32bit ? 4 : 3;
-    gfx::TBitmap bitmap;
-    bitmap.SetPixelFormat(format);
-    bitmap.SetSize(2, 2);
-    wayland::CopyRows(rows, 12, *wayland::LayoutOf(WL_SHM_FORMAT_XBGR8888), /*yInvert=*/true, bitmap);
-    // Row 0 is the buffer's last row; bytes come out blue, green, red.
-    EXPECT_EQ(bitmap.ScanLine(0)[0], 0xFF) << "blue first";
-    EXPECT_EQ(bitmap.ScanLine(0)[2], 0);
-    EXPECT_EQ(bitmap.ScanLine(0)[size + 0], 0xFF) << "white";
-    EXPECT_EQ(bitmap.ScanLine(1)[2], 0xFF) << "then the red pixel";
-    EXPECT_EQ(bitmap.ScanLine(1)[0], 0);
-    EXPECT_EQ(bitmap.ScanLine(1)[size + 1], 0xFF) << "green stays";
-    EXPECT_EQ(bitmap.ScanLine(1)[size + 2], 0);
-  }
+  gfx::TBitmap bitmap;
+  bitmap.SetPixelFormat(gfx::pf24bit);
+  bitmap.SetSize(2, 2);
+  wayland::Paste({rows, 12, *wayland::LayoutOf(WL_SHM_FORMAT_XBGR8888), 2, 2, /*yInvert=*/true}, bitmap, {0, 0, 2, 2});
+  // Row 0 is the buffer's last row; bytes come out blue, green, red.
+  EXPECT_EQ(bitmap.ScanLine(0)[0], 0xFF) << "blue first";
+  EXPECT_EQ(bitmap.ScanLine(0)[2], 0);
+  EXPECT_EQ(bitmap.ScanLine(0)[3], 0xFF) << "white";
+  EXPECT_EQ(bitmap.ScanLine(1)[2], 0xFF) << "then the red pixel";
+  EXPECT_EQ(bitmap.ScanLine(1)[0], 0);
+  EXPECT_EQ(bitmap.ScanLine(1)[4], 0xFF) << "green stays";
+  EXPECT_EQ(bitmap.ScanLine(1)[5], 0);
 }
 
 TEST(OutputLayout, PiecesAtAnotherScaleAndTheDesktopBounds) {
-  // A 2x2 piece drawn into 4x4: each pixel becomes a 2x2 block.
-  gfx::TBitmap piece;
-  piece.SetPixelFormat(gfx::pf32bit);
-  piece.SetSize(2, 2);
+  // A 2x2 piece of blue, green, red, x pixels drawn into 4x4 of a 5x4 canvas: each pixel
+  // becomes a 2x2 block; a piece reaching past the canvas's edge is cut there.
+  std::uint8_t piece[2][8] = {};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) piece.ScanLine(y)[4 * x] = static_cast<std::uint8_t>(10 * (2 * y + x + 1));
+    for (int x = 0; x < 2; ++x) piece[y][4 * x] = static_cast<std::uint8_t>(10 * (2 * y + x + 1));
   gfx::TBitmap canvas;
-  canvas.SetPixelFormat(gfx::pf32bit);
+  canvas.SetPixelFormat(gfx::pf24bit);
   canvas.SetSize(5, 4);
-  wayland::Paste(piece, canvas, {1, 0, 5, 4});
-  const int want[4][5] = {{0, 10, 10, 20, 20}, {0, 10, 10, 20, 20}, {0, 30, 30, 40, 40}, {0, 30, 30, 40, 40}};
+  wayland::Paste({piece[0], 8, gfx::slBGRX, 2, 2, false}, canvas, {1, 0, 5, 4});
+  wayland::Paste({piece[0], 8, gfx::slBGRX, 2, 2, false}, canvas, {4, 3, 6, 5});
+  const int want[4][5] = {{0, 10, 10, 20, 20}, {0, 10, 10, 20, 20}, {0, 30, 30, 40, 40}, {0, 30, 30, 40, 10}};
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.ScanLine(y)[4 * x], want[y][x]) << x << "," << y;
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.ScanLine(y)[3 * x], want[y][x]) << x << "," << y;
 
   std::vector<std::unique_ptr<wayland::TOutput>> outputs;
   outputs.push_back(std::make_unique<wayland::TOutput>());

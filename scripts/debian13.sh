@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Builds and tests the Linux program in a Debian 13 (trixie) system made in a folder: Debian
+# 13's compilers and Qt, and its desktops (sway 1.10, GNOME 48, Plasma 6), on any Debian
+# machine. Needs root (debootstrap, chroot, mounts).
+#
+#   debian13.sh DIR make         DIR/root: a minimal Debian 13 made with debootstrap (Debian's
+#                                package unpacked into DIR when the machine has none), then
+#                                `install-deps.sh linux` run inside (no recommends, nothing
+#                                for Windows); does only what is missing
+#   debian13.sh DIR build        copies this checkout to /vantora/src inside (files changed
+#                                since the last copy only rebuild) and builds it in
+#                                /vantora/build with the tests
+#   debian13.sh DIR test [ARG..] runs the suites inside (ctest ARGs), JUnit results in
+#                                DIR/results.xml
+#   debian13.sh DIR run CMD..    runs CMD inside, as root, in /vantora/build
+#   debian13.sh DIR all          make, build and test (make test's Debian 13 stage)
+# DIR is a folder of the build tree, e.g. build-debian13. One suite, or one case:
+#   bash scripts/debian13.sh build-debian13 test -R 'Gnome'
+#   bash scripts/debian13.sh build-debian13 run tests/portal/PortalTest --gtest_filter='Gnome*'
+# (after `make` and `build`; `run bash` gives a shell inside).
+#
+# Each command inside runs in a mount and PID namespace of its own: /proc, /sys, /dev (with
+# /dev/pts and /dev/shm) and a /run are mounted for it there and vanish with it, whichever
+# way it ends, with every process it left behind; nothing is ever mounted under DIR on the
+# machine itself, so removing DIR is safe at any time. The checkout and the build are
+# readable by all: the suites run their compositors as the unprivileged user nobody.
+set -euo pipefail
+umask 022
+[ $# -ge 2 ] || { sed -n '2,/^set -e/p' "$0" | sed '$d' >&2; exit 2; }
+[ "$(id -u)" -eq 0 ] || { echo "debian13: needs root (debootstrap, chroot and mounts)" >&2; exit 1; }
+
+dir=$(realpath -m "$1")
+command=$2
+shift 2
+root=$dir/root
+checkout=$(cd "$(dirname "$0")/.." && pwd)
+ready=$root/.vantora-base
+
+# Debian's mirror, as the machine's own apt sources name it.
+mirror() {
+  local found
+  found=$(sed -nE 's,^(URIs:[[:space:]]*|deb[[:space:]]+(\[[^]]*\][[:space:]]+)?)(https?://[^[:space:]]+/debian)/?([[:space:]].*)?$,\3,p' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n1)
+  echo "${found:-http://deb.debian.org/debian}"
+}
+
+# Runs a command (words) in the root, as root, with a clean environment.
+inside() {
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # unshare's child is the namespace's first process: when it ends, or unshare is killed,
+  # the kernel ends every process in the namespace and its mounts go with it.
+  unshare --mount --propagation private --pid --fork --kill-child -- bash -euc '
+    root=$1
+    shift
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=755 tmpfs "$root/run"
+    mkdir -p "$root/run/lock"
+    exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" DEBIAN_FRONTEND=noninteractive "$@"
+  ' bash "$root" "$@"
+}
+
+make_root() {
+  if [ ! -f "$ready" ]; then
+    local started=$SECONDS
+    rm -rf "$root"
+    mkdir -p "$dir"
+    local debootstrap=(debootstrap)
+    if ! command -v debootstrap >/dev/null; then
+      echo "debian13: unpacking Debian's debootstrap package"
+      rm -rf "$dir/debootstrap"
+      mkdir -p "$dir/debootstrap"
+      (cd "$dir/debootstrap" && apt-get download -q debootstrap >/dev/null 2>&1) ||
+        { echo "debian13: apt-get download debootstrap failed" >&2; exit 1; }
+      dpkg-deb -x "$dir"/debootstrap/debootstrap_*.deb "$dir/debootstrap/tree"
+      export DEBOOTSTRAP_DIR=$dir/debootstrap/tree/usr/share/debootstrap
+      debootstrap=(bash "$dir/debootstrap/tree/usr/sbin/debootstrap")
+    fi
+    local mirror_url
+    mirror_url=$(mirror)
+    echo "debian13: making the Debian 13 root in $root from $mirror_url"
+    if ! "${debootstrap[@]}" --variant=minbase trixie "$root" "$mirror_url" >"$dir/debootstrap.log" 2>&1; then
+      tail -n 20 "$dir/debootstrap.log" >&2
+      echo "debian13: debootstrap failed (the whole log: $dir/debootstrap.log)" >&2
+      exit 1
+    fi
+    touch "$ready"
+    echo "debian13: root made in $((SECONDS - started)) s"
+  fi
+  local started=$SECONDS
+  mkdir -p "$root/vantora/scripts"
+  cp "$checkout/scripts/install-deps.sh" "$root/vantora/scripts/"
+  inside bash /vantora/scripts/install-deps.sh linux
+  echo "debian13: packages in place in $((SECONDS - started)) s; the root takes $(du -sh "$root" | cut -f1)"
+}
+
+build() {
+  [ -f "$ready" ] || { echo "debian13: no root in $dir: run 'debian13.sh $1 make' first" >&2; exit 1; }
+  local started=$SECONDS
+  # The checkout's files as git knows them (tracked, and new ones not ignored), with their
+  # times, so that ninja rebuilds only what changed.
+  rm -rf "$root/vantora/src"
+  mkdir -p "$root/vantora/src"
+  (cd "$checkout" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    tar --null -T - -cf -) | tar -C "$root/vantora/src" -xf -
+  chmod -R a+rX "$root/vantora"
+  inside bash -c 'cmake -S /vantora/src -B /vantora/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVANTORA_TESTS=ON >/dev/null && cmake --build /vantora/build -j2'
+  echo "debian13: built in $((SECONDS - started)) s"
+}
+
+test_suites() {
+  local started=$SECONDS status=0
+  rm -f "$dir/results.xml" "$root/vantora/build/results.xml"
+  inside bash -c 'cd /vantora/build && ctest --output-on-failure -j2 --output-junit results.xml "$@"' bash "$@" ||
+    status=$?
+  [ -f "$root/vantora/build/results.xml" ] && cp "$root/vantora/build/results.xml" "$dir/results.xml"
+  echo "debian13: tested in $((SECONDS - started)) s"
+  return $status
+}
+
+case "$command" in
+  make) make_root ;;
+  build) build ;;
+  test) test_suites "$@" ;;
+  run) inside bash -c 'cd /vantora/build 2>/dev/null || cd /; exec "$@"' bash "$@" ;;
+  all)
+    make_root
+    build
+    test_suites "$@"
+    ;;
+  *) echo "debian13: unknown command $command (make, build, test, run, all)" >&2; exit 2 ;;
+esac
