@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "output/CaptureFile.h"
 #include "app/gui_benri.h"
 #include "text/Catalogue.h"
 
@@ -11,28 +10,7 @@ namespace {
 
 constexpr text::Text FolderChooserTitle{"window.folderChooser"};
 
-// The part of the target window each area captures.
-TSurface SurfaceOf(CaptureArea area) {
-  switch (area) {
-    case caActiveWindow: return TSurface::Window;
-    case caActiveClient: return TSurface::Client;
-    case caDesktop: return TSurface::Desktop;
-  }
-  return TSurface::Window;
-}
-
 }  // namespace
-
-std::string CandidateName(const std::string& folder, int number, const std::string& nameTitle,
-                          std::string_view extension) {
-  return folder + std::to_string(number) + "-" + nameTitle + std::string(extension);
-}
-
-std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension) {
-  const std::size_t fixedBytes = std::to_string(MaxCaptureNumber).size() + 1 + extension.size();
-  const std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
-  return SanitizeTitle(title, codePage, room);
-}
 
 TfrmMain::TfrmMain(IMainWindowView& view, IDesktop& desktop, IShell& shell)
     : view_(view), desktop_(desktop), shell_(shell) {}
@@ -86,50 +64,18 @@ void TfrmMain::ApplyHotkey() {
 
 void TfrmMain::CaptureAndSave() {
   desktop_.MessageBeep();  // first, before anything is captured
-  TCapture capture = CaptureScreen();
-  SaveCapture(*capture.bitmap, capture.title);
+  RunCaptureRequest(Request(), desktop_, shell_, codePage_);
 }
 
-TCapture TfrmMain::CaptureScreen() {
-  TCapture capture;
-  const CaptureArea area = view_.radioArea();
-
-  WindowHandle target = NoWindow;
-  if (area == caDesktop) {
-    target = desktop_.GetDesktopWindow();
-  } else {
-    target = desktop_.GetActiveWindow();
-    if (target == NoWindow) target = desktop_.GetForegroundWindow();
-    if (target == NoWindow) target = desktop_.GetDesktopWindow();
-  }
-
-  TSurfaceCapture surface = desktop_.CaptureSurface(target, SurfaceOf(area));
-  capture.bitmap = surface.bitmap ? std::move(surface.bitmap) : std::make_unique<gfx::TBitmap>();
-  if (area != caDesktop) capture.title = CaptureTitle(surface.title, codePage_, TitleBufferBytes - 1);
-  if (capture.title.empty()) capture.title = DesktopName(codePage_);
-  return capture;
+TCaptureRequest TfrmMain::Request() const {
+  // The folder is taken as typed: no separator is added.
+  return {view_.radioArea(), view_.radioSave(), view_.edtDir(), view_.radioFormat()};
 }
+
+TCapture TfrmMain::CaptureScreen() { return TakeCapture(desktop_, view_.radioArea(), codePage_); }
 
 std::optional<std::string> TfrmMain::SaveCapture(gfx::TBitmap& bitmap, const std::string& title) {
-  const OutputFormat format = view_.radioFormat();
-  const std::string_view extension = output::FormatExtension(format);
-  std::string folder;
-  std::string nameTitle;
-  if (view_.radioSave() == smDesktop) {
-    folder = GetDesktopPath(shell_);
-    nameTitle = NameTitle(title, codePage_, extension);
-  } else {
-    folder = view_.edtDir();  // taken as typed: no separator is added
-  }
-
-  for (int number = 1; number <= MaxCaptureNumber; ++number) {
-    const std::string candidate = CandidateName(folder, number, nameTitle, extension);
-    if (output::CaptureNameTaken(candidate)) continue;
-    // Someone may take the name between the test and the creation: then try the next one.
-    if (output::SaveBitmapAsNewFile(bitmap, format, candidate) == output::TNewFileResult::nfSaved) return candidate;
-  }
-  // Every number is taken: nothing is saved and nothing is reported.
-  return std::nullopt;
+  return app::SaveCapture(Request(), shell_, bitmap, title, codePage_);
 }
 
 }  // namespace app

@@ -1,38 +1,16 @@
 #pragma once
-// TfrmMain's logic, free of any toolkit: the hotkey registration, the capture of one
-// press, its file name and the save. The windows (ui/qt, ui/win32) forward their events
-// here, and vantora-shot drives one capture through it; the desktop and the shell are
-// reached through the ports.
-#include <memory>
+// TfrmMain's logic, free of any toolkit: the hotkey registration, and for each press the
+// capture request its controls make. The windows (ui/qt, ui/win32) forward their events
+// here; the desktop and the shell are reached through the ports.
 #include <optional>
 #include <string>
 
-#include "app/SanitizeTitle.h"
+#include "app/CaptureRequest.h"
 #include "app/ports/Desktop.h"
 #include "app/ports/MainWindowView.h"
 #include "app/ports/Shell.h"
-#include "gfx/Bitmap.h"
 
 namespace app {
-
-// The longest file name (last path component) the file system takes.
-inline constexpr std::size_t MaxFileNameBytes = 255;
-// The largest number a capture name may carry.
-inline constexpr int MaxCaptureNumber = 9999;
-
-// folder + decimal number + "-" + title + extension.
-std::string CandidateName(const std::string& folder, int number, const std::string& nameTitle,
-                          std::string_view extension);
-
-// The part of a capture name taken from a window title: filtered, then shortened so that
-// the longest name (number 9999, "-", extension) still fits MaxFileNameBytes.
-std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension);
-
-// What the first half of a press produced: the pixels and the title for the name.
-struct TCapture {
-  std::unique_ptr<gfx::TBitmap> bitmap;
-  std::string title;
-};
 
 class TfrmMain {
  public:
@@ -55,9 +33,11 @@ class TfrmMain {
   // One hotkey press: beep, capture, name, save.
   void CaptureAndSave();
 
-  // The two halves of CaptureAndSave, after its beep: the capture of the chosen area, and
-  // its save under the first free name, which is returned (nullopt when every number
-  // is taken and nothing was saved).
+  // The capture request the controls make at this moment.
+  TCaptureRequest Request() const;
+  // The two halves of CaptureAndSave's request, after its beep: the capture of the chosen
+  // area, and its save under the first free name, which is returned (nullopt when every
+  // number is taken and nothing was saved).
   TCapture CaptureScreen();
   std::optional<std::string> SaveCapture(gfx::TBitmap& bitmap, const std::string& title);
 

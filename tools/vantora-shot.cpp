@@ -1,6 +1,6 @@
 // vantora-shot: one capture of the desktop (the X display, or a Wayland compositor's own
-// road) through the window program's own capture, naming and save road, for scripts and
-// window-manager key bindings. Prints the path it wrote; an error is one line on stderr
+// road) as the same capture request the window runs for a press (capture, naming, save),
+// for scripts and window-manager key bindings. Prints the path it wrote; an error is one line on stderr
 // and exit status 1, with no file left behind.
 #include <cstdio>
 #include <cstdlib>
@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "platform/linux/DesktopChoice.h"
-#include "platform/linux/LinuxShell.h"
-#include "platform/x11/DisplayConnection.h"
-#include "platform/x11/X11Desktop.h"
+#include "app/CaptureRequest.h"
+#include "platform/road/CaptureDesktops.h"
 #include "tools/shot/CommandLineShell.h"
-#include "tools/shot/CommandLineView.h"
 #include "tools/shot/ShotOptions.h"
 #include "text/Catalogue.h"
 #include "text/Language.h"
@@ -50,27 +46,16 @@ int main(int argc, char** argv) {
   }
 
   try {
-    // The window program's choice of road: the compositor's own on a Wayland session
-    // that has one, else the X display (on Wayland, XWayland's).
-    const auto environment = linuxdesktop::TSessionEnvironment::FromProcess();
-    linuxdesktop::TRoadDesktop road;
-    if (linuxdesktop::IsWaylandSession(environment))
-      road = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
-    std::unique_ptr<x11::DisplayConnection> display;
-    std::unique_ptr<x11::X11Desktop> x11Desktop;
-    if (!road.desktop) {
-      display = std::make_unique<x11::DisplayConnection>();
-      x11Desktop = std::make_unique<x11::X11Desktop>(display->Connection(),
-                                                     linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
-    }
-    app::IDesktop& desktop = road.desktop ? *road.desktop : *x11Desktop;
-    shot::CommandLineView view(options);
+    // The window program's road table: the compositor's own road on a Wayland session
+    // that has one, else the X display (on Wayland, XWayland's), or the road
+    // VANTORA_DESKTOP forces (refused, with its line, where it cannot start).
+    const auto environment = road::TSessionEnvironment::FromProcess();
+    road::TCaptureRoad road(environment);
+    app::IDesktop& desktop = road.Desktop();
     shot::CommandLineShell shell;
-    app::TfrmMain form(view, desktop, shell);
-
     if (options.beep) desktop.MessageBeep();
-    app::TCapture capture = form.CaptureScreen();
-    const std::optional<std::string> path = form.SaveCapture(*capture.bitmap, capture.title);
+    const std::optional<std::string> path =
+        app::RunCaptureRequest(shot::CaptureRequestOf(options), desktop, shell, app::TCodePage::cpUTF8);
     if (!path) return Fail(AllTakenText.Str());
     std::printf("%s\n", path->c_str());
     return std::fflush(stdout) == 0 ? 0 : Fail(StdoutFailedText.Str());

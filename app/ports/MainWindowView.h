@@ -1,8 +1,8 @@
 #pragma once
 // The main window as the capture logic sees it: the state of every control, read at
 // the moment a handler runs, and the window's own actions.
-// ui/qt and ui/win32 implement it over real controls, vantora-shot from its command line;
-// tests use a plain fake. The error box is a port of its own (ErrorBox.h).
+// ui/qt and ui/win32 implement it over real controls; tests use a plain fake. The error
+// box is a port of its own (ErrorBox.h).
 #include <string>
 
 #include "output/OutputFormat.h"

@@ -18,9 +18,9 @@
 #include "app/MainForm.h"
 #include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
+#include "platform/road/CaptureDesktops.h"
 #include "platform/wayland/OutputLayout.h"
 #include "platform/wayland/WaylandConnection.h"
-#include "platform/linux/DesktopChoice.h"
 #include "tests/support/FakePorts.h"
 #include "tests/wayland/SwaySession.h"
 
@@ -42,9 +42,10 @@ struct Session {
     setenv("XDG_RUNTIME_DIR", environment.runtimeDir, 1);  // where libwayland finds the display
     // swaybg draws the background a moment after the output comes up.
     xtest::WaitFor([&] {
-      linuxdesktop::TRoadDesktop probe = linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
-      if (!probe.desktop) return false;
-      const app::TSurfaceCapture capture = probe.desktop->CaptureSurface(probe.desktop->GetDesktopWindow(), app::TSurface::Desktop);
+      road::TCaptureRoad probe(environment);
+      if (probe.Road().capturer != road::TCapturer::Wlroots) return false;
+      app::IDesktop& desktop = probe.Desktop();
+      const app::TSurfaceCapture capture = desktop.CaptureSurface(desktop.GetDesktopWindow(), app::TSurface::Desktop);
       const std::uint8_t* p = capture.bitmap->ScanLine(540) + 3 * 960;  // the middle pixel of the 24-bit picture
       return !(p[0] == 0 && p[1] == 0 && p[2] == 0) && !(p[0] == 0x99 && p[1] == 0x66 && p[2] == 0x33);
     });
@@ -58,7 +59,7 @@ struct Session {
   }
   waylandtest::SwaySession sway;
   std::map<std::string, std::string> values;
-  linuxdesktop::TSessionEnvironment environment;
+  road::TSessionEnvironment environment;
 };
 Session& TheSession() {
   static Session session;
@@ -66,13 +67,13 @@ Session& TheSession() {
 }
 
 struct Program {
-  Program() : road(linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), TheSession().environment)) {
+  Program() : chosen(TheSession().environment) {
     folder = fs::temp_directory_path() / ("vantora-swaybench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     view.area = app::caDesktop;
     view.save = app::smFolder;
     view.dir = folder.string() + "/";
-    if (road.desktop) form = std::make_unique<app::TfrmMain>(view, *road.desktop, shell);
+    if (chosen.Road().capturer == road::TCapturer::Wlroots) form = std::make_unique<app::TfrmMain>(view, chosen.Desktop(), shell);
   }
   ~Program() {
     form.reset();
@@ -80,7 +81,7 @@ struct Program {
   }
   std::string FirstFile() const { return view.dir + "1-" + Extensions[view.format]; }
 
-  linuxdesktop::TRoadDesktop road;
+  road::TCaptureRoad chosen;
   testsupport::FakeView view;
   testsupport::FakeShell shell;
   std::unique_ptr<app::TfrmMain> form;

@@ -1,6 +1,7 @@
 #include "platform/kwin/KWinDesktop.h"
 
 #include "app/ports/ScreenReadError.h"
+#include "platform/kwin/KWinTexts.h"
 
 namespace kwin {
 
@@ -14,6 +15,11 @@ std::unique_ptr<gfx::TBitmap> TKWinDesktop::TakeBitmap(TRawImage& image, const g
 
 std::unique_ptr<gfx::TBitmap> TKWinDesktop::TakeWhole(TRawImage& image) {
   return TakeBitmap(image, {0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)});
+}
+
+bool TKWinDesktop::RegisterHotKey(int, unsigned, std::uint8_t) {
+  if (listener_) listener_({/*refused=*/true, Msg::HotkeyUnavailable.Str()});
+  return false;
 }
 
 app::TSurfaceCapture TKWinDesktop::CaptureSurface(app::WindowHandle window, app::TSurface surface) {

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop on KDE Plasma's Wayland session: every capture through KWin's screenshot
 // service. The handles are tokens: KWin captures "the active window" itself, so the
-// program never names a window. The hotkey is not this road's (GlobalShortcuts is).
+// program never names a window. KWin binds no hotkey for programs: a registration is
+// refused with the words on how to bind vantora-shot in the desktop's settings (the portal's
+// GlobalShortcuts binds it where the session has them).
 #include <chrono>
 
 #include "app/ports/Desktop.h"
@@ -20,8 +22,9 @@ class TKWinDesktop : public app::IDesktop {
   explicit TKWinDesktop(dbus::TBus bus, std::chrono::milliseconds timeout = DefaultTimeout)
       : bus_(std::move(bus)), screenShot_(bus_, timeout) {}
 
-  bool RegisterHotKey(int, unsigned, std::uint8_t) override { return false; }
+  bool RegisterHotKey(int, unsigned, std::uint8_t) override;
   bool UnregisterHotKey(int) override { return false; }
+  void SetHotkeyOutcomeListener(app::THotkeyOutcomeListener listener) override { listener_ = std::move(listener); }
 
   // The program's own window is never the one a press captures.
   app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
@@ -41,6 +44,7 @@ class TKWinDesktop : public app::IDesktop {
 
   dbus::TBus bus_;
   TScreenShot2 screenShot_;
+  app::THotkeyOutcomeListener listener_;
 };
 
 }  // namespace kwin

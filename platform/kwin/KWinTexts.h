@@ -18,6 +18,9 @@ inline constexpr text::Text CaptureFailed{"kwin.captureFailed"};
 // %1: the QImage format number.
 inline constexpr text::Text UnsupportedFormat{"kwin.unsupportedFormat"};
 inline constexpr text::Text IncompletePicture{"kwin.incompletePicture"};
+// The hotkey field's tooltip: KWin binds no hotkey for programs (the same words as a
+// desktop portal without global shortcuts).
+inline constexpr text::Text HotkeyUnavailable{"portal.hotkeyUnavailable"};
 // The window program's line at start.
 inline constexpr text::Text RoadNotice{"kwin.roadNotice"};
 

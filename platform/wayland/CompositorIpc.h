@@ -12,7 +12,8 @@
 
 namespace wayland {
 
-struct TWindowInfo {
+// What the compositor's IPC tells of a window.
+struct TIpcWindowInfo {
   app::WindowHandle token = app::NoWindow;  // the compositor's own id of the window
   gfx::TRect frame;                         // the window with its border and title bar
   gfx::TRect client;                        // the window's own content
@@ -24,9 +25,9 @@ class ICompositorIpc {
   virtual ~ICompositorIpc() = default;
   // The window that has the keyboard focus now, or nullopt when none has (an empty
   // workspace). Raises EWaylandError when the compositor cannot be asked.
-  virtual std::optional<TWindowInfo> FocusedWindow() = 0;
+  virtual std::optional<TIpcWindowInfo> FocusedWindow() = 0;
   // The window with this token now, or nullopt when it is gone.
-  virtual std::optional<TWindowInfo> FindWindow(app::WindowHandle token) = 0;
+  virtual std::optional<TIpcWindowInfo> FindWindow(app::WindowHandle token) = 0;
 };
 
 // The IPC of the compositor this session runs, from its environment values (null when

@@ -12,11 +12,11 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<TWindowInfo> WindowOf(const json& client, int borderSize) {
+std::optional<TIpcWindowInfo> WindowOf(const json& client, int borderSize) {
   if (!client.is_object() || !client.contains("address")) return std::nullopt;
   const json at = client.value("at", json::array({0, 0})), size = client.value("size", json::array({0, 0}));
   if (!at.is_array() || at.size() != 2 || !size.is_array() || size.size() != 2) return std::nullopt;
-  TWindowInfo info;
+  TIpcWindowInfo info;
   const std::string address = client.value("address", "");
   info.token = std::strtoull(address.c_str(), nullptr, 16);
   const int x = at[0].get<int>(), y = at[1].get<int>();
@@ -35,7 +35,7 @@ json Parse(std::string_view text) {
 
 }  // namespace
 
-std::optional<TWindowInfo> HyprlandWindow(std::string_view client, int borderSize) {
+std::optional<TIpcWindowInfo> HyprlandWindow(std::string_view client, int borderSize) {
   return WindowOf(Parse(client), borderSize);
 }
 
@@ -50,16 +50,16 @@ int HyprlandIpc::BorderSize() {
   return option.is_object() ? option.value("int", 0) : 0;
 }
 
-std::optional<TWindowInfo> HyprlandIpc::FocusedWindow() {
+std::optional<TIpcWindowInfo> HyprlandIpc::FocusedWindow() {
   return WindowOf(Parse(Ask("j/activewindow")), BorderSize());
 }
 
-std::optional<TWindowInfo> HyprlandIpc::FindWindow(app::WindowHandle token) {
+std::optional<TIpcWindowInfo> HyprlandIpc::FindWindow(app::WindowHandle token) {
   const json clients = Parse(Ask("j/clients"));
   if (!clients.is_array()) return std::nullopt;
   const int border = BorderSize();
   for (const json& client : clients) {
-    std::optional<TWindowInfo> info = WindowOf(client, border);
+    std::optional<TIpcWindowInfo> info = WindowOf(client, border);
     if (info && info->token == token) return info;
   }
   return std::nullopt;

@@ -12,8 +12,8 @@ namespace wayland {
 class HyprlandIpc : public ICompositorIpc {
  public:
   explicit HyprlandIpc(std::string socketPath) : socketPath_(std::move(socketPath)) {}
-  std::optional<TWindowInfo> FocusedWindow() override;
-  std::optional<TWindowInfo> FindWindow(app::WindowHandle token) override;
+  std::optional<TIpcWindowInfo> FocusedWindow() override;
+  std::optional<TIpcWindowInfo> FindWindow(app::WindowHandle token) override;
 
  private:
   std::string Ask(std::string_view request);
@@ -25,6 +25,6 @@ class HyprlandIpc : public ICompositorIpc {
 // area is at/size, the frame that area with the border around it; the token is the
 // address. nullopt for an empty object (no active window). Raises EWaylandError for an
 // answer that is not JSON.
-std::optional<TWindowInfo> HyprlandWindow(std::string_view client, int borderSize);
+std::optional<TIpcWindowInfo> HyprlandWindow(std::string_view client, int borderSize);
 
 }  // namespace wayland

@@ -65,12 +65,12 @@ int TitleBarsHeight(const json& node, const json* parent) {
 
 }  // namespace
 
-std::optional<TWindowInfo> WindowInSwayTree(std::string_view tree, std::optional<app::WindowHandle> token) {
+std::optional<TIpcWindowInfo> WindowInSwayTree(std::string_view tree, std::optional<app::WindowHandle> token) {
   const json root = json::parse(tree, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) throw EWaylandError("sway's window tree could not be read");
   const auto [node, parent] = FindNode(root, nullptr, token);
   if (node == nullptr) return std::nullopt;
-  TWindowInfo info;
+  TIpcWindowInfo info;
   info.token = node->value("id", std::uint64_t{0});
   const gfx::TRect rect = RectOf(*node, "rect"), inner = RectOf(*node, "window_rect");
   info.client = {rect.Left + inner.Left, rect.Top + inner.Top, rect.Left + inner.Right, rect.Top + inner.Bottom};
@@ -81,9 +81,9 @@ std::optional<TWindowInfo> WindowInSwayTree(std::string_view tree, std::optional
   return info;
 }
 
-std::optional<TWindowInfo> SwayIpc::FocusedWindow() { return WindowInSwayTree(GetTree(), std::nullopt); }
+std::optional<TIpcWindowInfo> SwayIpc::FocusedWindow() { return WindowInSwayTree(GetTree(), std::nullopt); }
 
-std::optional<TWindowInfo> SwayIpc::FindWindow(app::WindowHandle token) { return WindowInSwayTree(GetTree(), token); }
+std::optional<TIpcWindowInfo> SwayIpc::FindWindow(app::WindowHandle token) { return WindowInSwayTree(GetTree(), token); }
 
 // A message is the magic, the payload's length and the type, both in the machine's own
 // byte order, then the payload; the answer has the same shape.

@@ -11,8 +11,8 @@ namespace wayland {
 class SwayIpc : public ICompositorIpc {
  public:
   explicit SwayIpc(std::string socketPath) : socketPath_(std::move(socketPath)) {}
-  std::optional<TWindowInfo> FocusedWindow() override;
-  std::optional<TWindowInfo> FindWindow(app::WindowHandle token) override;
+  std::optional<TIpcWindowInfo> FocusedWindow() override;
+  std::optional<TIpcWindowInfo> FindWindow(app::WindowHandle token) override;
 
  private:
   std::string GetTree();
@@ -23,6 +23,6 @@ class SwayIpc : public ICompositorIpc {
 // the frame is the node's rect (its border) with the title bars sway draws above it, the
 // client area its window_rect placed inside rect, the title its name. Outputs, workspaces and the root
 // are no windows. Raises EWaylandError for an answer that is not a tree.
-std::optional<TWindowInfo> WindowInSwayTree(std::string_view tree, std::optional<app::WindowHandle> token);
+std::optional<TIpcWindowInfo> WindowInSwayTree(std::string_view tree, std::optional<app::WindowHandle> token);
 
 }  // namespace wayland

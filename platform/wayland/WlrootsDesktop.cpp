@@ -22,7 +22,7 @@ bool WlrootsDesktop::UnregisterHotKey(int) { return false; }
 app::WindowHandle WlrootsDesktop::GetForegroundWindow() {
   if (!ipc_) return app::NoWindow;
   try {
-    const std::optional<TWindowInfo> focused = ipc_->FocusedWindow();
+    const std::optional<TIpcWindowInfo> focused = ipc_->FocusedWindow();
     return focused ? focused->token : app::NoWindow;
   } catch (const std::exception&) {
     throw app::EScreenReadError(NoWindowInfoText);
@@ -37,7 +37,7 @@ app::TSurfaceCapture WlrootsDesktop::CaptureSurface(app::WindowHandle window, ap
       return capture;
     }
     if (!ipc_) throw app::EScreenReadError(NoWindowCaptureText);
-    std::optional<TWindowInfo> info;
+    std::optional<TIpcWindowInfo> info;
     try {
       info = ipc_->FindWindow(window);
     } catch (const std::exception&) {

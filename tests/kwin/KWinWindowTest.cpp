@@ -32,8 +32,8 @@ using testsupport::RGBImage;
 
 // The session as the program sees it on KWin: a Wayland display (the session bus, KWin's,
 // is this process's own).
-linuxdesktop::TSessionEnvironment KWinEnvironment(const std::string& display) {
-  linuxdesktop::TSessionEnvironment environment;
+road::TSessionEnvironment KWinEnvironment(const std::string& display) {
+  road::TSessionEnvironment environment;
   environment.waylandDisplay = display.c_str();
   environment.sessionType = "wayland";
   return environment;
@@ -56,8 +56,8 @@ struct KWinWithPortal {
   void StartProgram() {
     ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
     program = std::make_unique<uitest::ProgramWindow>(KWinEnvironment(session.WaylandDisplay()));
-    ASSERT_EQ(program->desktop.RoadName(), "kwin");
-    ASSERT_TRUE(program->desktop.PortalShowsHotkeyOutcomes()) << "the portal was not found on KWin's bus";
+    ASSERT_EQ(program->desktop.Road().capturer, road::TCapturer::KWin);
+    ASSERT_EQ(program->desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts) << "the portal was not found on KWin's bus";
     fs::create_directories(out);
     program->SaveInto(out, output::ofPNG);
   }
@@ -138,8 +138,8 @@ TEST(KWinWindow, WithoutThePortalTheFieldSaysHowToBindTheCommand) {
   kwintest::KWinSession session({});
   session.Connect();  // this process's session bus is now KWin's
   uitest::ProgramWindow program(KWinEnvironment(session.WaylandDisplay()));
-  ASSERT_EQ(program.desktop.RoadName(), "kwin");
-  EXPECT_FALSE(program.desktop.PortalShowsHotkeyOutcomes());
+  ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::KWin);
+  EXPECT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::Refused);
   QTest::mouseClick(program.window.controls().btnStart, Qt::LeftButton);
   EXPECT_TRUE(program.window.HotkeyRefusedShown());
   EXPECT_EQ(program.window.HotkeyToolTip().toStdString(), std::string(portal::HotkeyUnavailableText));

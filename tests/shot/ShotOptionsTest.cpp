@@ -1,7 +1,6 @@
 // vantora-shot's command line: defaults, every option in both spellings, and the errors.
 #include <gtest/gtest.h>
 
-#include "tools/shot/CommandLineView.h"
 #include "tools/shot/ShotOptions.h"
 #include "text/Catalogue.h"
 
@@ -22,8 +21,7 @@ TEST(ShotOptions, DefaultsAreTheWindows) {
   EXPECT_EQ(o.format, app::ofBMP);
   EXPECT_EQ(o.folder, std::nullopt);
   EXPECT_FALSE(o.beep);
-  const shot::CommandLineView view(o);
-  EXPECT_EQ(view.radioSave(), app::smDesktop);
+  EXPECT_EQ(shot::CaptureRequestOf(o).save, app::smDesktop);
 }
 
 TEST(ShotOptions, EveryChoiceInBothSpellings) {
@@ -64,11 +62,11 @@ TEST(ShotOptions, FolderIsTheFolderMethodWithItsFinalSlash) {
                                    {"/tmp/shots/", "/tmp/shots/"},
                                    {"relative", "relative/"},
                                    {"/", "/"}}) {
-    const shot::CommandLineView view(Parse({"--folder", given}));
-    EXPECT_EQ(view.radioSave(), app::smFolder);
-    EXPECT_EQ(view.edtDir(), dir);
+    const app::TCaptureRequest request = shot::CaptureRequestOf(Parse({"--folder", given}));
+    EXPECT_EQ(request.save, app::smFolder);
+    EXPECT_EQ(request.folder, dir);
   }
-  EXPECT_EQ(shot::CommandLineView(Parse({"--folder=/a b"})).edtDir(), "/a b/");
+  EXPECT_EQ(shot::CaptureRequestOf(Parse({"--folder=/a b"})).folder, "/a b/");
 }
 
 TEST(ShotOptions, ErrorsSayWhatIsWrong) {

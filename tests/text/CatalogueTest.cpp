@@ -53,6 +53,8 @@ const std::map<std::string, std::string> Japanese = {
     {"wayland.roadNoticePortalHotkey", "vantora: %1 の Wayland セッションです。デスクトップ、アクティブウィンドウとそのクライアント領域は %2 と %1 の IPC でキャプチャします。ホットキーはデスクトップのポータルのグローバルショートカットで登録します（デスクトップが別のキーを選ぶことがあります。ホットキー欄のツールチップに出ます）。"},
     {"kwin.roadNotice", "vantora: KDE Plasma (KWin) です。キャプチャは KWin のスクリーンショットサービスを通します。"},
     {"wayland.x11Only", "vantora: Wayland セッションです。XWayland 経由の X11 ウィンドウにだけ使えます。ネイティブの Wayland ウィンドウにフォーカスがある間はホットキーが働かず、ネイティブの Wayland ウィンドウはキャプチャされません（黒く写ります）。"},
+    {"road.forcedUnavailable", "VANTORA_DESKTOP=%1: このセッションではその経路を使えません"},
+    {"road.unknownForced", "VANTORA_DESKTOP=%1 という経路はありません。経路は %2 です"},
     {"screen.readFailed", "画面を読み取れませんでした。保存していません"},
     {"screen.windowVanished", "キャプチャ中にウィンドウが閉じられました。保存していません"},
     {"screen.depthUnsupported",

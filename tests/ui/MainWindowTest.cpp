@@ -27,7 +27,6 @@
 #include "ui/design/MainWindowDesign.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
-#include "ui/qt/WaylandNotice.h"
 
 namespace {
 
@@ -418,25 +417,6 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   EXPECT_TRUE(field->toolTip().isEmpty());
   EXPECT_EQ(desktop.liveRegistrations.size(), 1u);
   window.close();
-}
-
-TEST(WaylandNotice, OnlyAWaylandSessionGetsTheLine) {
-  const text::LanguageScope english("en");  // the line's words are checked in English
-  struct Case {
-    const char* waylandDisplay;
-    const char* sessionType;
-    bool notice;
-  };
-  for (const Case& c : {Case{"wayland-0", nullptr, true}, Case{nullptr, "wayland", true}, Case{"", "x11", false},
-                        Case{nullptr, nullptr, false}, Case{nullptr, "tty", false}}) {
-    const auto line = ui::WaylandNotice(c.waylandDisplay, c.sessionType);
-    EXPECT_EQ(line.has_value(), c.notice) << (c.waylandDisplay ? c.waylandDisplay : "-") << " "
-                                          << (c.sessionType ? c.sessionType : "-");
-    if (line) {
-      EXPECT_EQ(line->find('\n'), std::string::npos);
-      EXPECT_NE(line->find("X11 windows"), std::string::npos);
-    }
-  }
 }
 
 }  // namespace

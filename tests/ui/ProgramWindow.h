@@ -11,7 +11,7 @@
 #include "app/FormHandlers.h"
 #include "app/MainForm.h"
 #include "output/OutputFormat.h"
-#include "platform/linux/DesktopChoice.h"
+#include "platform/road/SessionEnvironment.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/ProgramDesktop.h"
@@ -21,7 +21,7 @@ namespace uitest {
 
 struct ProgramWindow {
   // The environment's strings are read while the desktop is chosen.
-  explicit ProgramWindow(const linuxdesktop::TSessionEnvironment& environment)
+  explicit ProgramWindow(const road::TSessionEnvironment& environment)
       : desktop(window, environment, nullptr, nullptr) {
     window.SetHandlers(app::HandlersOf(form),
                        [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });

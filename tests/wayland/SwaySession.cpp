@@ -146,9 +146,9 @@ std::unique_ptr<xtest::Process> SwaySession::OpenAnotherWindow(const std::vector
   return window;
 }
 
-linuxdesktop::TSessionEnvironment SwaySession::Environment() const {
+road::TSessionEnvironment SwaySession::Environment() const {
   setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-  linuxdesktop::TSessionEnvironment environment;
+  road::TSessionEnvironment environment;
   environment.waylandDisplay = display_.c_str();
   environment.sessionType = "wayland";
   environment.swaySocket = socket_.c_str();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/DesktopChoice.h"
+#include "platform/road/SessionEnvironment.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/TempDir.h"
 
@@ -46,7 +46,7 @@ class SwaySession {
                                         const std::vector<std::string>& extraEnv = {}) const;
   // The session as a program in it sees it (the strings are the session's); this
   // process's XDG_RUNTIME_DIR is set to the session's, where libwayland finds the display.
-  linuxdesktop::TSessionEnvironment Environment() const;
+  road::TSessionEnvironment Environment() const;
   // swaymsg -t TYPE [payload] through the session's socket.
   std::string Message(const std::string& type, const std::string& payload = "") const;
 

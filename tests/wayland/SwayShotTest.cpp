@@ -11,7 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/linux/DesktopChoice.h"
+#include "platform/road/CaptureDesktops.h"
 #include "tests/support/Decoders.h"
 #include "tests/wayland/SwaySession.h"
 #include "tests/wayland/TestWindowPicture.h"
@@ -111,10 +111,10 @@ class SwayShot : public ::testing::Test {
 
   // The road the program itself chooses in this session. The test runs as root or as the
   // session's user: either may use the session's sockets.
-  static linuxdesktop::TRoadDesktop ProgramsRoad() {
-    const linuxdesktop::TSessionEnvironment environment = session_->Environment();
-    EXPECT_TRUE(linuxdesktop::IsWaylandSession(environment));
-    return linuxdesktop::ChooseWaylandRoad(linuxdesktop::WaylandRoads(), environment);
+  static std::unique_ptr<road::TCaptureRoad> ProgramsRoad() {
+    const road::TSessionEnvironment environment = session_->Environment();
+    EXPECT_TRUE(road::IsWaylandSession(environment));
+    return std::make_unique<road::TCaptureRoad>(environment);
   }
 
   static waylandtest::SwaySession* session_;
@@ -160,10 +160,11 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
 // from the client area to the desktop and then carries the smaller copies again, each
 // equal to grim's picture.
 TEST_F(SwayShot, PressAfterPressOnOneConnectionEachCopyIsTheScreen) {
-  linuxdesktop::TRoadDesktop road = ProgramsRoad();
-  ASSERT_NE(road.desktop, nullptr) << "the wlroots road was not chosen";
+  const std::unique_ptr<road::TCaptureRoad> chosen = ProgramsRoad();
+  ASSERT_EQ(chosen->Road().capturer, road::TCapturer::Wlroots) << "the wlroots road was not chosen";
+  app::IDesktop& desktop = chosen->Desktop();
   const Rect client = ClientRect(), frame = Painted({FocusedColour});
-  const app::WindowHandle focused = road.desktop->GetForegroundWindow();
+  const app::WindowHandle focused = desktop.GetForegroundWindow();
   ASSERT_NE(focused, app::NoWindow);
   const std::pair<app::TSurface, Rect> presses[] = {
       {app::TSurface::Client, client}, {app::TSurface::Desktop, {0, 0, 1024, 768}},
@@ -171,7 +172,7 @@ TEST_F(SwayShot, PressAfterPressOnOneConnectionEachCopyIsTheScreen) {
   int number = 0;
   for (const auto& [surface, rect] : presses) {
     SCOPED_TRACE("press " + std::to_string(++number));
-    const app::TSurfaceCapture capture = road.desktop->CaptureSurface(focused, surface);
+    const app::TSurfaceCapture capture = desktop.CaptureSurface(focused, surface);
     EXPECT_EQ(testsupport::FirstDifference(testsupport::ToRGB(*capture.bitmap), Reference(rect)), "");
   }
 }

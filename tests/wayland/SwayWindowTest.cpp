@@ -66,8 +66,8 @@ TEST_F(SwayWindow, WithoutGlobalShortcutsTheFieldSaysWhatToPutInSwaysConfig) {
       setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir_.File("no-bus")).c_str(), 1);
     }
     uitest::ProgramWindow program(session_->Environment());
-    ASSERT_EQ(program.desktop.RoadName(), "wlroots");
-    EXPECT_FALSE(program.desktop.PortalShowsHotkeyOutcomes());
+    ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::Wlroots);
+    EXPECT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::Refused);
     // The line at start sends the user to sway's config.
     ASSERT_EQ(program.desktop.Notices().size(), 1u);
     EXPECT_NE(program.desktop.Notices()[0].find("vantora-shot"), std::string::npos) << program.desktop.Notices()[0];
@@ -96,8 +96,8 @@ TEST_F(SwayWindow, WhereThePortalOffersGlobalShortcutsItsPressesSaveWhatTheCompo
   std::optional<portaltest::PortalSession> portal;
   StartPortal(portal, {});
   uitest::ProgramWindow program(session_->Environment());
-  ASSERT_EQ(program.desktop.RoadName(), "wlroots");
-  ASSERT_TRUE(program.desktop.PortalShowsHotkeyOutcomes());
+  ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::Wlroots);
+  ASSERT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts);
   // The line at start says the portal binds the hotkey, not to bind vantora-shot.
   ASSERT_EQ(program.desktop.Notices().size(), 1u);
   EXPECT_EQ(program.desktop.Notices()[0].find("vantora-shot"), std::string::npos) << program.desktop.Notices()[0];

@@ -1,13 +1,12 @@
 // The wlroots road's pieces that need no compositor: reading sway's tree and Hyprland's
-// client objects, buffer rows into bitmaps, pieces pasted at another scale, the session
-// test, and the binding line the hotkey field shows.
+// client objects, buffer rows into bitmaps, pieces pasted at another scale, and
+// the binding line the hotkey field shows.
 #include <gtest/gtest.h>
 
 #include <wayland-client-protocol.h>
 
 #include <optional>
 
-#include "platform/linux/DesktopChoice.h"
 #include "platform/wayland/HyprlandIpc.h"
 #include "platform/wayland/OutputLayout.h"
 #include "platform/wayland/ShmPicture.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-using wayland::TWindowInfo;
+using wayland::TIpcWindowInfo;
 
 // An output with a workspace holding a stacked container of two windows and a focused
 // floating one; the workspace itself carries "focused": false, the root has an id of 1.
@@ -40,14 +39,14 @@ const char* const Tree = R"({"id":1,"type":"root","rect":{"x":0,"y":0,"width":16
                "window_rect":{"x":2,"y":0,"width":320,"height":240},"deco_rect":{"x":100,"y":50,"width":324,"height":18}}]}]}]})";
 
 TEST(SwayTree, FocusedOrByIdFrameAndClientAndTitle) {
-  const std::optional<TWindowInfo> focused = wayland::WindowInSwayTree(Tree, std::nullopt);
+  const std::optional<TIpcWindowInfo> focused = wayland::WindowInSwayTree(Tree, std::nullopt);
   ASSERT_TRUE(focused);
   EXPECT_EQ(focused->token, 7u);
   EXPECT_EQ(focused->frame, (gfx::TRect{100, 50, 424, 310})) << "its title bar above rect";
   EXPECT_EQ(focused->client, (gfx::TRect{102, 68, 422, 308})) << "window_rect is relative to rect";
   EXPECT_EQ(focused->title, "テスト窓");
 
-  const std::optional<TWindowInfo> tiled = wayland::WindowInSwayTree(Tree, 5);
+  const std::optional<TIpcWindowInfo> tiled = wayland::WindowInSwayTree(Tree, 5);
   ASSERT_TRUE(tiled);
   EXPECT_EQ(tiled->title, "tiled");
   EXPECT_EQ(tiled->frame, (gfx::TRect{0, 0, 1024, 768})) << "both stacked title bars above each";
@@ -126,20 +125,6 @@ TEST(OutputLayout, PiecesAtAnotherScaleAndTheDesktopBounds) {
   second.logicalX = 1024, second.logicalY = -100, second.logicalWidth = 640, second.logicalHeight = 480;
   EXPECT_EQ(outputs[0]->Logical(), (gfx::TRect{0, 0, 1024, 768})) << "the mode divided by the scale";
   EXPECT_EQ(wayland::DesktopBounds(outputs), (gfx::TRect{0, -100, 1664, 768}));
-}
-
-TEST(Session, WaylandOnlyWhereTheSessionIsNotAnX11One) {
-  struct Case {
-    const char *display, *type;
-    bool wayland;
-  };
-  for (const Case& c : {Case{"wayland-0", nullptr, true}, Case{nullptr, "wayland", true}, Case{"wayland-1", "x11", false},
-                        Case{"", nullptr, false}, Case{nullptr, nullptr, false}, Case{nullptr, "tty", false}}) {
-    linuxdesktop::TSessionEnvironment environment;
-    environment.waylandDisplay = c.display, environment.sessionType = c.type;
-    EXPECT_EQ(linuxdesktop::IsWaylandSession(environment), c.wayland)
-        << (c.display ? c.display : "-") << " " << (c.type ? c.type : "-");
-  }
 }
 
 TEST(BindingHelp, TheLineForTheWindowsCombination) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/gui_benri.h"
 #include "text/Catalogue.h"
 
 namespace shot {
@@ -89,6 +90,11 @@ TShotOptions ParseShotOptions(std::span<const std::string> args) {
     }
   }
   return options;
+}
+
+app::TCaptureRequest CaptureRequestOf(const TShotOptions& options) {
+  if (!options.folder) return {options.area, app::smDesktop, {}, options.format};
+  return {options.area, app::smFolder, app::WithTrailingDelimiter(*options.folder), options.format};
 }
 
 }  // namespace shot

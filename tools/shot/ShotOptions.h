@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ports/MainWindowView.h"
+#include "app/CaptureRequest.h"
 
 namespace shot {
 
@@ -27,6 +27,10 @@ struct TShotOptions {
 };
 
 TShotOptions ParseShotOptions(std::span<const std::string> args);
+
+// The capture the options ask for: the folder method where a folder is given, with the
+// final "/" a script writer means, else the desktop.
+app::TCaptureRequest CaptureRequestOf(const TShotOptions& options);
 
 // The --help text.
 std::string ShotUsage();

@@ -1,25 +1,18 @@
 #pragma once
-// The desktop the window program works with, chosen once at start. On a Wayland session
-// the compositor's own road captures. On KDE Plasma KWin captures (windows and titles too)
-// while the portal's global shortcuts bind the hotkey (with no portal there, the field is
-// refused and says how to bind vantora-shot instead). On a wlroots compositor its own road
-// captures and the portal binds the hotkey where it offers global shortcuts (Hyprland's);
-// elsewhere the field says what to put in the compositor's config. Where no compositor
-// road answers, the portal does both. Elsewhere the X11 road, on Qt's own X connection so
-// that grabbed keys arrive with Qt's events; with no X connection (offscreen) a desktop
-// that does nothing.
+// The desktop the window program works with, chosen once at start by the road table and
+// wired from its row. The window's own pieces: the portal's bus dispatched from Qt's event
+// loop, and the X11 road on Qt's own X connection so that grabbed keys arrive with Qt's
+// events; with no X connection (offscreen) a desktop that does nothing.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <xcb/xcb.h>
-
-#include "app/ports/CombinedDesktop.h"
-#include "platform/linux/DesktopChoice.h"
 #include "platform/null/NullDesktop.h"
-#include "ui/qt/NoShortcutsDesktop.h"
+#include "platform/road/RoadDesktops.h"
 #include "ui/qt/QtPortalDesktop.h"
 #include "ui/qt/QtX11Desktop.h"
+
+struct xcb_connection_t;
 
 namespace ui {
 
@@ -27,26 +20,46 @@ class MainWindow;
 
 class ProgramDesktop {
  public:
-  // x11: Qt's X connection and the display's name, or null.
-  ProgramDesktop(MainWindow& window, const linuxdesktop::TSessionEnvironment& environment, xcb_connection_t* x11,
+  // x11: Qt's X connection and the display's name, or null. Raises road::ERoadRefused with
+  // the line the user reads where the road VANTORA_DESKTOP forces cannot start.
+  ProgramDesktop(MainWindow& window, const road::TSessionEnvironment& environment, xcb_connection_t* x11,
                  const char* display);
 
-  app::IDesktop& Desktop();
+  app::IDesktop& Desktop() { return *desktop_; }
   // The portal shows the desktop's answers about the hotkey on the field itself, as they
   // come; the other roads leave that to the caller.
-  bool PortalShowsHotkeyOutcomes() const { return portal_ != nullptr; }
+  bool PortalShowsHotkeyOutcomes() const { return road_.hotkey == road::THotkeyBinder::PortalShortcuts; }
   // The lines to tell the user at start about what works on this desktop.
   const std::vector<std::string>& Notices() const { return notices_; }
-  // The road's name ("kwin", "wlroots", "portal", "x11", "none").
-  std::string RoadName() const;
+  // The row of the road table the program took.
+  const road::TRoad& Road() const { return road_; }
 
  private:
-  linuxdesktop::TRoadDesktop road_;
-  std::unique_ptr<QtPortalDesktop> portal_;
-  std::unique_ptr<QtX11Desktop> x11_;
-  nullplatform::NullDesktop none_;
-  NoShortcutsDesktop noShortcuts_;
-  std::unique_ptr<app::TCombinedDesktop> combined_;
+  // The window's portal and X display behind the road table's probes.
+  class WindowDesktops : public road::TRoadDesktops {
+   public:
+    WindowDesktops(MainWindow& window, const road::TSessionEnvironment& environment, xcb_connection_t* x11,
+                   const char* display)
+        : TRoadDesktops(environment), window_(window), x11Connection_(x11), display_(display) {}
+
+   protected:
+    app::IDesktop* PortalDesktop() override;
+    bool PortalOffersShortcuts() override { return PortalDesktop() && portal_->OffersShortcuts(); }
+    app::IDesktop& X11Desktop() override;
+
+   private:
+    MainWindow& window_;
+    xcb_connection_t* x11Connection_;
+    const char* display_;
+    bool portalProbed_ = false;
+    std::unique_ptr<QtPortalDesktop> portal_;
+    std::unique_ptr<QtX11Desktop> x11_;
+    nullplatform::NullDesktop none_;
+  };
+
+  WindowDesktops desktops_;
+  road::TRoad road_;
+  app::IDesktop* desktop_;
   std::vector<std::string> notices_;
 };
 

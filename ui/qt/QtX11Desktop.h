@@ -12,7 +12,7 @@ struct xcb_connection_t;
 
 namespace x11 {
 class X11Desktop;
-}  // namespace ui
+}  // namespace x11
 
 namespace ui {
 

@@ -3,10 +3,11 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/ApplicationErrors.h"
 #include "app/MainForm.h"
-#include "platform/linux/DesktopChoice.h"
+#include "platform/road/RoadDesktops.h"
 #include "text/Language.h"
 #include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
@@ -15,17 +16,25 @@
 
 int main(int argc, char** argv) {
   text::UseSystemLanguage();
-  const auto environment = linuxdesktop::TSessionEnvironment::FromProcess();
+  const auto environment = road::TSessionEnvironment::FromProcess();
   // The window itself stays an X11 program (XWayland, not Qt's Wayland).
-  if (linuxdesktop::IsWaylandSession(environment)) setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);
+  if (road::IsWaylandSession(environment)) setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);
   QApplication application(argc, argv);
   ui::ApplyClassicStyle();
   ui::MainWindow window;
   ui::QtShell shell(&window);
 
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
-  ui::ProgramDesktop desktop(window, environment, x11App != nullptr ? x11App->connection() : nullptr,
-                             std::getenv("DISPLAY"));
+  std::unique_ptr<ui::ProgramDesktop> chosen;
+  try {
+    chosen = std::make_unique<ui::ProgramDesktop>(window, environment,
+                                                  x11App != nullptr ? x11App->connection() : nullptr,
+                                                  std::getenv("DISPLAY"));
+  } catch (const road::ERoadRefused& e) {  // the road VANTORA_DESKTOP forces: none, or not here
+    std::fprintf(stderr, "vantora: %s\n", e.what());
+    return 1;
+  }
+  ui::ProgramDesktop& desktop = *chosen;
   for (const std::string& notice : desktop.Notices()) std::fprintf(stderr, "%s\n", notice.c_str());
 
   // The hotkey field shows whether the desktop took the combination, and where it cannot

@@ -1,0 +1,79 @@
+#include "app/CaptureRequest.h"
+
+#include "app/gui_benri.h"
+#include "output/CaptureFile.h"
+
+namespace app {
+namespace {
+
+// The part of the target window each area captures.
+TSurface SurfaceOf(CaptureArea area) {
+  switch (area) {
+    case caActiveWindow: return TSurface::Window;
+    case caActiveClient: return TSurface::Client;
+    case caDesktop: return TSurface::Desktop;
+  }
+  return TSurface::Window;
+}
+
+}  // namespace
+
+std::string CandidateName(const std::string& folder, int number, const std::string& nameTitle,
+                          std::string_view extension) {
+  return folder + std::to_string(number) + "-" + nameTitle + std::string(extension);
+}
+
+std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension) {
+  const std::size_t fixedBytes = std::to_string(MaxCaptureNumber).size() + 1 + extension.size();
+  const std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
+  return SanitizeTitle(title, codePage, room);
+}
+
+TCapture TakeCapture(IDesktop& desktop, CaptureArea area, TCodePage codePage) {
+  TCapture capture;
+  WindowHandle target = NoWindow;
+  if (area == caDesktop) {
+    target = desktop.GetDesktopWindow();
+  } else {
+    target = desktop.GetActiveWindow();
+    if (target == NoWindow) target = desktop.GetForegroundWindow();
+    if (target == NoWindow) target = desktop.GetDesktopWindow();
+  }
+
+  TSurfaceCapture surface = desktop.CaptureSurface(target, SurfaceOf(area));
+  capture.bitmap = surface.bitmap ? std::move(surface.bitmap) : std::make_unique<gfx::TBitmap>();
+  if (area != caDesktop) capture.title = CaptureTitle(surface.title, codePage, TitleBufferBytes - 1);
+  if (capture.title.empty()) capture.title = DesktopName(codePage);
+  return capture;
+}
+
+std::optional<std::string> SaveCapture(const TCaptureRequest& request, IShell& shell, gfx::TBitmap& bitmap,
+                                       const std::string& title, TCodePage codePage) {
+  const std::string_view extension = output::FormatExtension(request.format);
+  std::string folder;
+  std::string nameTitle;
+  if (request.save == smDesktop) {
+    folder = GetDesktopPath(shell);
+    nameTitle = NameTitle(title, codePage, extension);
+  } else {
+    folder = request.folder;
+  }
+
+  for (int number = 1; number <= MaxCaptureNumber; ++number) {
+    const std::string candidate = CandidateName(folder, number, nameTitle, extension);
+    if (output::CaptureNameTaken(candidate)) continue;
+    // Someone may take the name between the test and the creation: then try the next one.
+    if (output::SaveBitmapAsNewFile(bitmap, request.format, candidate) == output::TNewFileResult::nfSaved)
+      return candidate;
+  }
+  // Every number is taken: nothing is saved and nothing is reported.
+  return std::nullopt;
+}
+
+std::optional<std::string> RunCaptureRequest(const TCaptureRequest& request, IDesktop& desktop, IShell& shell,
+                                             TCodePage codePage) {
+  TCapture capture = TakeCapture(desktop, request.area, codePage);
+  return SaveCapture(request, shell, *capture.bitmap, capture.title, codePage);
+}
+
+}  // namespace app
