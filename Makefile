@@ -3,8 +3,8 @@
 # only what building and running takes, `make test` the test tools as well.
 # `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make package` (a .deb) and
 # `make windows` (the 64- and 32-bit Windows programs, cross-built).
-# `make test-debian13` builds and tests the Linux program in a Debian 13 system made under
-# DEBIAN13 (scripts/debian13.sh).
+# `make test` also builds and tests the Linux program in a Debian 13 system made under
+# DEBIAN13 (scripts/debian13.sh; `make test-debian13` runs that stage alone).
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
@@ -16,7 +16,7 @@ WIN_SOURCES ?= build-win-sources
 # The Debian 13 root (DEBIAN13/root) and its results.
 DEBIAN13 ?= build-debian13
 
-.PHONY: run test test-debian13 bench fuzz deps test-deps configure build install package windows bench-windows clean
+.PHONY: run test test-debian13 debian13-start bench fuzz deps test-deps configure build install package windows bench-windows clean
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -56,8 +56,9 @@ windows: test-deps
 
 # The Windows suites of both builds run under Wine. The Linux build's tests include the
 # suites that run each Windows build's programs under Wine. (A machine whose kernel runs no
-# 32-bit code reports the 32-bit ones as skipped, with the reason.)
-test: test-deps windows
+# 32-bit code reports the 32-bit ones as skipped, with the reason.) The Debian 13 root is
+# made in the background meanwhile; its build and suites come last.
+test: debian13-start test-deps windows
 	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD) \
 	  -DVANTORA_WINDOWS_BUILD32=$(CURDIR)/$(WIN32_BUILD))
 	@cmake --build $(BUILD)
@@ -65,13 +66,17 @@ test: test-deps windows
 	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@cd $(WIN32_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@$(MAKE) --no-print-directory fuzz
+	@bash scripts/debian13.sh $(DEBIAN13) all
 	@bash scripts/test-summary.sh $(FUZZ_BUILD)/results \
-	  $(BUILD)/results.xml $(WIN64_BUILD)/results.xml $(WIN32_BUILD)/results.xml
+	  $(BUILD)/results.xml $(WIN64_BUILD)/results.xml $(WIN32_BUILD)/results.xml $(DEBIAN13)/results.xml
 
 # The Linux program built and tested with Debian 13's compilers, Qt and desktops, in a
 # Debian 13 root (needs root).
 test-debian13:
 	@bash scripts/debian13.sh $(DEBIAN13) all
+
+debian13-start:
+	@bash scripts/debian13.sh $(DEBIAN13) start
 
 fuzz: test-deps
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

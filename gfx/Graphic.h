@@ -63,6 +63,7 @@ class TGraphic : public TPersistent {
   void SaveToFile(const std::string& path);
   void LoadFromFile(const std::string& path);
 
+  // No program sets a listener: kept for callers of the encoders, which report their progress here.
   TProgressEvent OnProgress;
   TNotifyEvent OnChange;
 

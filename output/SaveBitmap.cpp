@@ -5,7 +5,9 @@
 namespace output {
 namespace {
 
-// The one place a picture is converted for the encoders: every one of them gets 24 bits.
+// Every encoder gets 24 bits. The Linux roads deliver their pictures in pf24bit already
+// (nothing to do then); this guards every other picture: the Windows road's screen-depth
+// bitmap, a BMP loaded by vantora-save.
 void ConvertForEncoders(gfx::TBitmap& bitmap) { bitmap.SetPixelFormat(gfx::pf24bit); }
 
 }  // namespace

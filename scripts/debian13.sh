@@ -7,17 +7,20 @@
 #                                package unpacked into DIR when the machine has none), then
 #                                `install-deps.sh linux` run inside (no recommends, nothing
 #                                for Windows); does only what is missing
-#   debian13.sh DIR build        copies this checkout to /vantora/src inside (files changed
-#                                since the last copy only rebuild) and builds it in
-#                                /vantora/build with the tests
+#   debian13.sh DIR build [TGT..] copies this checkout to /vantora/src inside (files
+#                                changed since the last copy only rebuild) and builds it
+#                                in /vantora/build with the tests (or only the targets named)
 #   debian13.sh DIR test [ARG..] runs the suites inside (ctest ARGs), JUnit results in
 #                                DIR/results.xml
 #   debian13.sh DIR run CMD..    runs CMD inside, as root, in /vantora/build
-#   debian13.sh DIR all          make, build and test (make test's Debian 13 stage)
+#   debian13.sh DIR start        `make` in the background (log in DIR/make.log)
+#   debian13.sh DIR all          make (after waiting for a `start`), build and test (make
+#                                test's Debian 13 stage)
 # DIR is a folder of the build tree, e.g. build-debian13. One suite, or one case:
 #   bash scripts/debian13.sh build-debian13 test -R 'Gnome'
 #   bash scripts/debian13.sh build-debian13 run tests/portal/PortalTest --gtest_filter='Gnome*'
-# (after `make` and `build`; `run bash` gives a shell inside).
+# (after `make` and `build`, or `build portal_window_tests` for that suite alone; `run
+# bash` gives a shell inside).
 #
 # Each command inside runs in a mount and PID namespace of its own: /proc, /sys, /dev (with
 # /dev/pts and /dev/shm) and a /run are mounted for it there and vanish with it, whichever
@@ -47,8 +50,9 @@ mirror() {
 # Runs a command (words) in the root, as root, with a clean environment.
 inside() {
   cp /etc/resolv.conf "$root/etc/resolv.conf"
-  # unshare's child is the namespace's first process: when it ends, or unshare is killed,
-  # the kernel ends every process in the namespace and its mounts go with it.
+  # unshare's child is the namespace's first process: when it ends, the kernel ends every
+  # process in the namespace and its mounts go with it. unshare itself ignores INT and
+  # TERM, so this script ends that process when it gets them.
   unshare --mount --propagation private --pid --fork --kill-child -- bash -euc '
     root=$1
     shift
@@ -59,7 +63,14 @@ inside() {
     mkdir -p "$root/run/lock"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" DEBIAN_FRONTEND=noninteractive "$@"
-  ' bash "$root" "$@"
+  ' bash "$root" "$@" <&0 &
+  local unshare=$!
+  # shellcheck disable=SC2064 # this call's unshare
+  trap "pkill -KILL -P $unshare; exit 143" INT TERM HUP
+  local status=0
+  wait "$unshare" || status=$?
+  trap - INT TERM HUP
+  return $status
 }
 
 make_root() {
@@ -93,11 +104,13 @@ make_root() {
   mkdir -p "$root/vantora/scripts"
   cp "$checkout/scripts/install-deps.sh" "$root/vantora/scripts/"
   inside bash /vantora/scripts/install-deps.sh linux
+  # The downloaded packages are not needed once installed (a fifth of the root's disk).
+  inside apt-get clean
   echo "debian13: packages in place in $((SECONDS - started)) s; the root takes $(du -sh "$root" | cut -f1)"
 }
 
 build() {
-  [ -f "$ready" ] || { echo "debian13: no root in $dir: run 'debian13.sh $1 make' first" >&2; exit 1; }
+  [ -f "$ready" ] || { echo "debian13: no root in $dir: run 'debian13.sh $dir make' first" >&2; exit 1; }
   local started=$SECONDS
   # The checkout's files as git knows them (tracked, and new ones not ignored), with their
   # times, so that ninja rebuilds only what changed.
@@ -108,7 +121,7 @@ build() {
     tar --null -T - -cf -) | tar -C "$root/vantora/src" -xf -
   chmod -R a+rX "$root/vantora"
   inside bash -c 'cmake -S /vantora/src -B /vantora/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVANTORA_TESTS=ON >/dev/null && cmake --build /vantora/build -j2'
+      -DVANTORA_TESTS=ON >/dev/null && cmake --build /vantora/build -j2 ${1:+--target "$@"}' bash "$@"
   echo "debian13: built in $((SECONDS - started)) s"
 }
 
@@ -122,15 +135,41 @@ test_suites() {
   return $status
 }
 
+# The root made in the background while the machine does other work (make test starts it
+# first: it waits mostly on the network and the disk); `all` waits for it.
+start_making() {
+  mkdir -p "$dir"
+  rm -f "$dir/make.status"
+  (
+    status=0
+    make_root || status=$?
+    echo $status >"$dir/make.status"
+  ) </dev/null >"$dir/make.log" 2>&1 &
+  echo $! >"$dir/make.pid"
+  echo "debian13: making the Debian 13 root in the background (log: $dir/make.log)"
+}
+
+wait_for_making() {
+  [ -f "$dir/make.pid" ] || return 0
+  local pid
+  pid=$(cat "$dir/make.pid")
+  while [ ! -f "$dir/make.status" ] && kill -0 "$pid" 2>/dev/null; do sleep 5; done
+  rm -f "$dir/make.pid"
+  cat "$dir/make.log"
+  [ "$(cat "$dir/make.status" 2>/dev/null)" = 0 ] || { echo "debian13: making the root failed" >&2; exit 1; }
+}
+
 case "$command" in
   make) make_root ;;
-  build) build ;;
+  start) start_making ;;
+  build) build "$@" ;;
   test) test_suites "$@" ;;
   run) inside bash -c 'cd /vantora/build 2>/dev/null || cd /; exec "$@"' bash "$@" ;;
   all)
+    wait_for_making
     make_root
     build
     test_suites "$@"
     ;;
-  *) echo "debian13: unknown command $command (make, build, test, run, all)" >&2; exit 2 ;;
+  *) echo "debian13: unknown command $command (make, start, build, test, run, all)" >&2; exit 2 ;;
 esac

@@ -2,7 +2,8 @@
 // What the capture logic needs of the desktop: one global hotkey, the windows to
 // capture, one capture of a surface (its pixels and the window's title), and the beep.
 // platform/x11 implements it on an X server, platform/win32 through user32 and gdi32,
-// platform/wayland through a Wayland compositor's own roads; tests use a fake.
+// platform/kwin, platform/wayland (wlroots) and platform/portal on Wayland desktops,
+// platform/null with no display; tests use a fake.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,7 @@ struct TCaptureRegion {
 
 // One capture of a surface: its pixels and the window's title.
 struct TSurfaceCapture {
-  std::unique_ptr<gfx::TBitmap> bitmap;  // sized to the surface, at the road's pixel format
+  std::unique_ptr<gfx::TBitmap> bitmap;  // sized to the surface: pf24bit on the Linux roads, the screen's depth on Windows
   // The window's title in the code page of the program's titles, as the platform gives
   // it; empty for TSurface::Desktop. It may hold zero bytes or end inside a character:
   // the caller keeps what comes before the first zero byte and cuts it at a character
@@ -68,10 +69,11 @@ inline constexpr std::size_t TitleBufferBytes = 1024;
 
 // How a hotkey registration came out, as the window's hotkey field shows it: refused or
 // bound, and the tooltip that says why or which key the desktop chose (empty: the field's
-// usual tooltip).
+// usual tooltip); or pending, while the desktop has not answered yet (it may ask the user).
 struct THotkeyOutcome {
   bool refused = false;
   std::string tooltip;
+  bool pending = false;
 };
 using THotkeyOutcomeListener = std::function<void(const THotkeyOutcome&)>;
 
@@ -84,8 +86,9 @@ class IDesktop {
   virtual bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) = 0;
   virtual bool UnregisterHotKey(int id) = 0;
   // Where a desktop that knows more about a registration than RegisterHotKey's result
-  // reports it, during the call or later (a desktop without global shortcuts says how to
-  // bind one instead). Desktops with nothing to add ignore it.
+  // reports it, during the call or later: pending, bound with the key it chose, or refused
+  // (a desktop without global shortcuts says how to bind one instead). Desktops with
+  // nothing to add ignore it.
   virtual void SetHotkeyOutcomeListener(THotkeyOutcomeListener) {}
 
   // The active window of this program, or NoWindow when another program is in front.

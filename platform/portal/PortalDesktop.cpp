@@ -5,11 +5,10 @@
 
 namespace portal {
 
-PortalDesktop::PortalDesktop(BusPtr bus, std::function<void(int)> postHotKey, HotkeyShown shown,
-                             std::function<void()> busUsed, std::function<void()> beep)
+PortalDesktop::PortalDesktop(BusPtr bus, std::function<void(int)> postHotKey, std::function<void()> busUsed,
+                             std::function<void()> beep)
     : bus_(std::move(bus)),
       postHotKey_(std::move(postHotKey)),
-      shown_(std::move(shown)),
       busUsed_(std::move(busUsed)),
       beep_(std::move(beep)),
       capture_(bus_.get()) {
@@ -28,10 +27,11 @@ bool PortalDesktop::Available(sd_bus* bus) {
 bool PortalDesktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
   hotkeyId_ = id;
   if (!shortcuts_) {
-    if (shown_) shown_(true, std::string(HotkeyUnavailableText));
+    if (listener_) listener_({/*refused=*/true, std::string(HotkeyUnavailableText)});
     return false;
   }
   // The answer comes later, through the bus's dispatch.
+  if (listener_) listener_({/*refused=*/false, {}, /*pending=*/true});
   shortcuts_->Bind(ShortcutTrigger(modifiers, virtualKey));
   if (busUsed_) busUsed_();
   return true;
@@ -45,10 +45,10 @@ bool PortalDesktop::UnregisterHotKey(int) {
 }
 
 void PortalDesktop::Shown(const TShortcutOutcome& outcome) {
-  if (!shown_) return;
-  if (!outcome.bound) return shown_(true, std::string(HotkeyRefusedText));
-  if (outcome.trigger.empty()) return shown_(false, std::string(HotkeyBoundPendingText));
-  shown_(false, std::string(HotkeyBoundAsText) + outcome.trigger);
+  if (!listener_) return;
+  if (!outcome.bound) return listener_({/*refused=*/true, std::string(HotkeyRefusedText)});
+  if (outcome.trigger.empty()) return listener_({/*refused=*/false, std::string(HotkeyBoundPendingText)});
+  listener_({/*refused=*/false, std::string(HotkeyBoundAsText) + outcome.trigger});
 }
 
 app::TSurfaceCapture PortalDesktop::CaptureSurface(app::WindowHandle window, app::TSurface surface) {

@@ -14,10 +14,6 @@
 
 namespace portal {
 
-// What the hotkey field shows after a registration: refused or bound, and its tooltip.
-// May come later than the registration, and again when the desktop changes the key.
-using HotkeyShown = std::function<void(bool refused, const std::string& tooltip)>;
-
 class PortalDesktop : public app::IDesktop {
  public:
   static constexpr app::WindowHandle DesktopToken = 1;
@@ -26,8 +22,8 @@ class PortalDesktop : public app::IDesktop {
   // bus: the session bus with the portal on it (owned). postHotKey queues a press of the
   // bound shortcut; busUsed runs after each direct use of the bus, so that whoever
   // dispatches it looks again (answers may wait in its queue). beep sounds the bell.
-  PortalDesktop(BusPtr bus, std::function<void(int id)> postHotKey, HotkeyShown shown,
-                std::function<void()> busUsed = {}, std::function<void()> beep = {});
+  PortalDesktop(BusPtr bus, std::function<void(int id)> postHotKey, std::function<void()> busUsed = {},
+                std::function<void()> beep = {});
   ~PortalDesktop() override;
 
   // Whether the session bus has a portal with a Screenshot interface on it.
@@ -39,6 +35,9 @@ class PortalDesktop : public app::IDesktop {
 
   bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
   bool UnregisterHotKey(int id) override;
+  // Pending as a registration is sent, then the desktop's answer when it comes, and again
+  // when the desktop changes the key.
+  void SetHotkeyOutcomeListener(app::THotkeyOutcomeListener listener) override { listener_ = std::move(listener); }
   // The program's own window is never the one a hotkey captures.
   app::WindowHandle GetActiveWindow() override { return app::NoWindow; }
   app::WindowHandle GetForegroundWindow() override { return ActiveWindowToken; }
@@ -52,7 +51,7 @@ class PortalDesktop : public app::IDesktop {
 
   BusPtr bus_;
   std::function<void(int)> postHotKey_;
-  HotkeyShown shown_;
+  app::THotkeyOutcomeListener listener_;
   std::function<void()> busUsed_;
   std::function<void()> beep_;
   int hotkeyId_ = 0;

@@ -10,8 +10,8 @@
 
 namespace portal {
 
-// Screenshot targets (the AvailableTargets bits; a call names one of them).
-enum : std::uint32_t { TargetScreen = 1, TargetWindow = 2, TargetArea = 4, TargetActiveWindow = 8 };
+// The screenshot targets we ask for (AvailableTargets bits; a call names one of them).
+enum : std::uint32_t { TargetScreen = 1, TargetActiveWindow = 8 };
 
 // The targets the running portal lets a call choose; 0 where it offers no choice (before
 // version 3 of the interface), which means the whole screen.

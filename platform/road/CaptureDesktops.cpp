@@ -18,7 +18,7 @@ app::IDesktop* TCaptureDesktops::PortalDesktop() {
     // Without a window there is no hotkey to bind: no press and no answer about one comes.
     portal::BusPtr bus = portal::OpenSessionBus();
     if (bus && portal::PortalDesktop::Available(bus.get()))
-      portal_ = std::make_unique<portal::PortalDesktop>(std::move(bus), nullptr, nullptr);
+      portal_ = std::make_unique<portal::PortalDesktop>(std::move(bus), nullptr);
   }
   return portal_.get();
 }

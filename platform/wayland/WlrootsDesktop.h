@@ -1,8 +1,10 @@
 #pragma once
 // The desktop port on a wlroots compositor (sway, Hyprland): pictures through
 // ext-image-copy-capture or wlr-screencopy on our own Wayland connection, the focused
-// window's rectangles and title from the compositor's IPC. Such a compositor offers programs no global shortcut: the
-// user binds vantora-shot in its configuration, and the hotkey field says how.
+// window's rectangles and title from the compositor's IPC. The compositor itself offers
+// programs no global shortcut: where the session's portal offers them (Hyprland's) the
+// hotkey goes through it; elsewhere the user binds vantora-shot in the compositor's
+// configuration, and the hotkey field says how.
 #include <functional>
 #include <memory>
 #include <string>

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <systemd/sd-bus.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +30,38 @@ std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+bool NameOwned(sd_bus* bus, const char* name) {
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_message* reply = nullptr;
+  const int r = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                   "NameHasOwner", &error, &reply, "s", name);
+  int owned = 0;
+  if (r >= 0) sd_bus_message_read(reply, "b", &owned);
+  sd_bus_message_unref(reply);
+  sd_bus_error_free(&error);
+  return owned != 0;
+}
+
+// How KWin composites, as it reports it: "gl2" or "gles" (OpenGL), "qpainter", or "none"
+// (not yet, or not at all); "" while it gives no answer.
+std::string CompositingType(sd_bus* bus) {
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  char* value = nullptr;
+  const int r = sd_bus_get_property_string(bus, "org.kde.KWin", "/Compositor", "org.kde.kwin.Compositing",
+                                           "compositingType", &error, &value);
+  sd_bus_error_free(&error);
+  std::string type = r >= 0 && value ? value : "";
+  std::free(value);
+  return type;
+}
+
+// The last lines of a log, for a message.
+std::string Tail(const std::string& text, std::size_t lines = 15) {
+  std::size_t start = text.size();
+  for (std::size_t n = 0; n <= lines && start > 0; ++n) start = text.rfind('\n', start - 1);
+  return start == std::string::npos ? text : text.substr(start + 1);
 }
 
 }  // namespace
@@ -101,8 +136,28 @@ KWinSession::KWinSession(const KWinSessionOptions& options) {
               "--socket", display, "--no-lockscreen"}),
       kwinEnv, dir_.File("kwin.log"));
   const dbus::TBus bus = Connect();
-  if (!xtest::WaitFor([&] { return kwin::ScreenShotVersion(bus).has_value(); }, 60s)) {
-    throw std::runtime_error("KWin did not start: " + ReadText(dir_.File("kwin.log")));
+  const auto log = [&] { return Tail(ReadText(dir_.File("kwin.log"))); };
+  // Up once it owns its name; a KWin that cannot run here ends at once.
+  if (!xtest::WaitFor([&] { return !kwin_->Running() || NameOwned(bus.Get(), "org.kde.KWin"); }, 60s)) {
+    throw std::runtime_error("KWin did not start within 60 s: " + log());
+  }
+  if (!kwin_->Running()) throw KWinUnavailable("KWin ended at its start: " + log());
+  // ScreenShot2 comes with the effects, a moment after the name. The effect needs OpenGL:
+  // compositing with anything else, KWin will never offer it.
+  std::string compositing;
+  if (!xtest::WaitFor(
+          [&] {
+            if (!kwin_->Running() || kwin::ScreenShotVersion(bus).has_value()) return true;
+            compositing = CompositingType(bus.Get());
+            return !compositing.empty() && compositing != "none" && !compositing.starts_with("gl");
+          },
+          60s)) {
+    throw std::runtime_error("KWin offered no ScreenShot2 within 60 s (compositing: " + compositing + "): " + log());
+  }
+  if (!kwin_->Running()) throw KWinUnavailable("KWin ended at its start: " + log());
+  if (!kwin::ScreenShotVersion(bus).has_value()) {
+    throw KWinUnavailable("KWin offers no ScreenShot2 here: it composites with " + compositing +
+                          ", and its screenshot service needs OpenGL (KWin 6 takes it only from a GPU's render node)");
   }
 }
 

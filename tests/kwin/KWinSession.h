@@ -5,7 +5,9 @@
 // execute: the session runs a copy without them.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dbus/Bus.h"
@@ -23,8 +25,19 @@ struct KWinSessionOptions {
   std::function<void(class KWinSession&)> beforeKWin;
 };
 
+// KWin cannot capture on this machine: it ended at its start, or it runs but offers no
+// ScreenShot2 (KWin 6 composites with OpenGL only from a GPU's render node; without one it
+// paints with QPainter, and its screenshot service needs OpenGL). The tests are skipped
+// with the reason, which what() gives.
+class KWinUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class KWinSession {
  public:
+  // Throws KWinUnavailable as soon as KWin shows it cannot capture here, and
+  // std::runtime_error when it neither starts nor ends within a minute.
   explicit KWinSession(const KWinSessionOptions& options);
   ~KWinSession();
 
@@ -61,6 +74,18 @@ class KWinSession {
   std::unique_ptr<xtest::Process> kwin_;
   std::unique_ptr<xtest::Process> window_;
 };
+
+// T made from args (T starts a KWin session), or nullptr with the reason in *unavailable
+// where KWin cannot capture here: `if (!x) GTEST_SKIP() << reason;`.
+template <class T, class... Args>
+std::unique_ptr<T> IfKWinCaptures(std::string* unavailable, Args&&... args) {
+  try {
+    return std::make_unique<T>(std::forward<Args>(args)...);
+  } catch (const KWinUnavailable& e) {
+    *unavailable = e.what();
+    return nullptr;
+  }
+}
 
 // The contents of a text file ("" when missing).
 std::string ReadText(const std::string& path);

@@ -36,13 +36,20 @@ Shot RunShot(const kwintest::KWinSession& session, const std::string& program, c
 
 class KWinShot : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { session_ = new kwintest::KWinSession({}); }
+  static void SetUpTestSuite() {
+    session_ = kwintest::IfKWinCaptures<kwintest::KWinSession>(&unavailable_, kwintest::KWinSessionOptions{}).release();
+  }
   static void TearDownTestSuite() {
     delete session_;
     session_ = nullptr;
   }
-  void SetUp() override { session_->OpenWindow(); }
-  void TearDown() override { session_->CloseWindow(); }
+  void SetUp() override {
+    if (!session_) GTEST_SKIP() << unavailable_;
+    session_->OpenWindow();
+  }
+  void TearDown() override {
+    if (session_) session_->CloseWindow();
+  }
 
   // A fresh folder of the session's user.
   std::string NewFolder(const std::string& name) const {
@@ -53,8 +60,10 @@ class KWinShot : public ::testing::Test {
   }
 
   static kwintest::KWinSession* session_;
+  static std::string unavailable_;
 };
 kwintest::KWinSession* KWinShot::session_ = nullptr;
+std::string KWinShot::unavailable_;
 
 TEST_F(KWinShot, EachAreaIsKWinsOwnPictureWithoutShadow) {
   const dbus::TBus bus = session_->Connect();
@@ -129,11 +138,17 @@ TEST(KWinAuthorisation, TheInstalledDesktopFileGrantsTheCapture) {
                                        &status);
     ASSERT_EQ(status, 0) << log;
     session.GiveToUser(session.Home());
+    // The service cache of the Plasma installed: KF6's for Plasma 6, KF5's for Plasma 5.
     std::string errors;
-    session.Run("kbuildsycoca5 --noincremental", &status, &errors);
+    session.Run("if command -v kbuildsycoca6 >/dev/null; then kbuildsycoca6 --noincremental;"
+                " else kbuildsycoca5 --noincremental; fi",
+                &status, &errors);
     ASSERT_EQ(status, 0) << errors;
   };
-  kwintest::KWinSession session(options);
+  std::string unavailable;
+  const auto started = kwintest::IfKWinCaptures<kwintest::KWinSession>(&unavailable, options);
+  if (!started) GTEST_SKIP() << unavailable;
+  kwintest::KWinSession& session = *started;
   const std::string folder = session.Folder() + "/shots";
   fs::create_directories(folder);
   session.GiveToUser(folder);

@@ -77,7 +77,11 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
   testsupport::TempDir pictureDir;
   const std::string unused = pictureDir.File("portal-picture.png");
   output::SaveBitmap(*testsupport::NewPatternBitmap(8, 8, gfx::pf24bit, 1), unused);
-  KWinWithPortal kwin(unused, {});
+  std::string unavailable;
+  const auto started =
+      kwintest::IfKWinCaptures<KWinWithPortal>(&unavailable, unused, portaltest::PortalSessionOptions{});
+  if (!started) GTEST_SKIP() << unavailable;
+  KWinWithPortal& kwin = *started;
   ASSERT_NO_FATAL_FAILURE(kwin.StartProgram());
   ui::MainWindow& window = kwin.program->window;
   const auto& c = window.controls();
@@ -108,7 +112,11 @@ TEST(KWinWindow, ThePortalShortcutSavesKWinsPictureOfEachAreaPressAfterPress) {
 // registers the window's combination, the field shows the key as Plasma names it, and a
 // press of it (invoked through kglobalaccel, as the key would) saves KWin's own picture.
 TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWindow) {
-  KWinWithPortal kwin(std::string(), {.plasmaBackend = true});
+  std::string unavailable;
+  const portaltest::PortalSessionOptions plasma{.plasmaBackend = true};
+  const auto started = kwintest::IfKWinCaptures<KWinWithPortal>(&unavailable, std::string(), plasma);
+  if (!started) GTEST_SKIP() << unavailable;
+  KWinWithPortal& kwin = *started;
   ASSERT_NO_FATAL_FAILURE(kwin.StartProgram());
   const auto& c = kwin.program->window.controls();
   c.radioArea->SetItemIndex(app::caActiveWindow);
@@ -135,7 +143,10 @@ TEST(KWinWindow, PlasmasOwnPortalBindsTheWindowsCombinationAndItsPressSavesTheWi
 // refused, its tooltip says how to bind vantora-shot in the desktop's settings, and the
 // captures stay KWin's.
 TEST(KWinWindow, WithoutThePortalTheFieldSaysHowToBindTheCommand) {
-  kwintest::KWinSession session({});
+  std::string unavailable;
+  const auto started = kwintest::IfKWinCaptures<kwintest::KWinSession>(&unavailable, kwintest::KWinSessionOptions{});
+  if (!started) GTEST_SKIP() << unavailable;
+  kwintest::KWinSession& session = *started;
   session.Connect();  // this process's session bus is now KWin's
   uitest::ProgramWindow program(KWinEnvironment(session.WaylandDisplay()));
   ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::KWin);

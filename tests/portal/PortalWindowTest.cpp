@@ -21,6 +21,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtWait.h"
 #include "ui/qt/MainWindow.h"
+#include "ui/qt/HotkeyStateDesktop.h"
 #include "ui/qt/QtPortalDesktop.h"
 #include "ui/qt/QtShell.h"
 
@@ -35,7 +36,10 @@ struct PortalWindow {
     session->Connect();  // this process's session bus is now the private one
     portal = ui::QtPortalDesktop::Probe(window);
     if (!portal) return;
-    form = std::make_unique<app::TfrmMain>(window, portal->Desktop(), shell);
+    // The hotkey field shows the portal's answers through the port's listener, as main wires it.
+    shown = std::make_unique<ui::HotkeyStateDesktop>(
+        portal->Desktop(), [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
+    form = std::make_unique<app::TfrmMain>(window, *shown, shell);
     window.SetHandlers(app::HandlersOf(*form),
                        [this](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
     window.Create();
@@ -59,6 +63,7 @@ struct PortalWindow {
   ui::MainWindow window;
   ui::QtShell shell{&window};
   std::unique_ptr<ui::QtPortalDesktop> portal;
+  std::unique_ptr<ui::HotkeyStateDesktop> shown;
   std::unique_ptr<app::TfrmMain> form;
 };
 

@@ -387,7 +387,7 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   MainWindow window;
   testsupport::FakeDesktop desktop;
   testsupport::FakeShell shell;
-  ui::HotkeyStateDesktop shown(desktop, [&](bool refused) { window.ShowHotkeyRefused(refused); });
+  ui::HotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shown, shell);
   WireToForm(window, form, shell);
   window.Create();
@@ -417,6 +417,22 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   EXPECT_TRUE(field->toolTip().isEmpty());
   EXPECT_EQ(desktop.liveRegistrations.size(), 1u);
   window.close();
+}
+
+// The field's one entry point: a pending answer leaves the field as it was; the desktop's
+// later answer marks or clears it with its own word as the tooltip.
+TEST(MainWindow, APendingOutcomeKeepsTheFieldUntilTheDesktopAnswers) {
+  MainWindow window;
+  window.Create();
+  window.ShowHotkeyOutcome({/*refused=*/true, "held elsewhere"});
+  window.ShowHotkeyOutcome({/*refused=*/false, {}, /*pending=*/true});
+  EXPECT_TRUE(window.HotkeyRefusedShown());
+  EXPECT_EQ(window.HotkeyToolTip().toStdString(), "held elsewhere");
+  window.ShowHotkeyOutcome({/*refused=*/false, "bound as Ctrl+Alt+W"});
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+  EXPECT_EQ(window.HotkeyToolTip().toStdString(), "bound as Ctrl+Alt+W");
+  window.ShowHotkeyOutcome({/*refused=*/true, {}});  // no word: the field's usual one
+  EXPECT_TRUE(window.HotkeyToolTip().contains(U("登録できません"))) << window.HotkeyToolTip().toStdString();
 }
 
 }  // namespace

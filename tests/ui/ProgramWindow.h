@@ -43,9 +43,8 @@ struct ProgramWindow {
   ui::MainWindow window;
   ui::QtShell shell{&window};
   ui::ProgramDesktop desktop;
-  ui::HotkeyStateDesktop shown{desktop.Desktop(), [this](const app::THotkeyOutcome& outcome) {
-                                 if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
-                               }};
+  ui::HotkeyStateDesktop shown{desktop.Desktop(),
+                               [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); }};
   app::TfrmMain form{window, shown, shell};
 };
 

@@ -11,13 +11,9 @@ namespace ui {
 
 class HotkeyStateDesktop : public app::IDesktop {
  public:
-  // showRefused(true) after a refused registration, showRefused(false) after an accepted one.
-  HotkeyStateDesktop(app::IDesktop& desktop, std::function<void(bool refused)> showRefused)
-      : HotkeyStateDesktop(desktop, [show = std::move(showRefused)](const app::THotkeyOutcome& outcome) {
-          if (show) show(outcome.refused);
-        }) {}
-  // show(outcome) after every registration: the desktop's own report when it gives one
-  // (with a tooltip), else refused or bound by RegisterHotKey's result.
+  // show(outcome) after every registration: the desktop's own reports when it gives them
+  // (pending, bound or refused, with a tooltip; later ones too), else refused or bound by
+  // RegisterHotKey's result.
   HotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutcomeListener show);
   ~HotkeyStateDesktop() override { desktop_.SetHotkeyOutcomeListener({}); }
   HotkeyStateDesktop(const HotkeyStateDesktop&) = delete;

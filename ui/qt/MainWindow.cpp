@@ -205,9 +205,8 @@ app::OutputFormat MainWindow::radioFormat() const {
   return static_cast<app::OutputFormat>(c_.radioFormat->ItemIndex());
 }
 
-void MainWindow::ShowHotkeyRefused(bool refused) { ShowHotkeyState(refused, refused ? texts::HotkeyRefused.Str() : std::string()); }
-
 void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
+  if (outcome.pending) return;
   const bool usual = outcome.tooltip.empty();
   ShowHotkeyState(outcome.refused, usual && outcome.refused ? texts::HotkeyRefused.Str() : outcome.tooltip);
 }

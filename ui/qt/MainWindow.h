@@ -62,15 +62,11 @@ class MainWindow : public QWidget, public app::IMainWindowView, public app::IErr
   // the caller (an X event filter).
   void PostHotKey(int id);
 
-  // Marks the hotkey field while the X server refuses the combination: a red background
-  // and a tooltip that says so. False clears the mark.
-  void ShowHotkeyRefused(bool refused);
-  // The same with the desktop's own word on the hotkey as the tooltip (empty: none), for
-  // desktops that bind it themselves and may answer later (the key they chose, or how to
-  // bind vantora-shot where they offer no hotkeys to programs).
-  void ShowHotkeyState(bool refused, const std::string& tooltip);
-  // Refused or bound, with the desktop's tooltip when it gives one (empty: the field's
-  // usual tooltip for the state).
+  // The hotkey field's one entry point: a refused combination marks the field (a red
+  // background) and a bound one clears the mark, with the desktop's word as the tooltip
+  // (the key it chose, or how to bind vantora-shot where it offers no hotkeys to programs;
+  // empty: the field's usual tooltip for the state). While the desktop has not answered
+  // (pending) the field keeps what it shows.
   void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome);
   QString HotkeyToolTip() const;
   bool HotkeyRefusedShown() const { return hotkeyRefused_; }
@@ -118,6 +114,7 @@ class MainWindow : public QWidget, public app::IMainWindowView, public app::IErr
 
  private:
   void Run(const std::function<void()>& handler);
+  void ShowHotkeyState(bool refused, const std::string& tooltip);
 
   Controls c_{};
   MainWindowHandlers handlers_;

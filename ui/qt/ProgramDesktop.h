@@ -26,9 +26,6 @@ class ProgramDesktop {
                  const char* display);
 
   app::IDesktop& Desktop() { return *desktop_; }
-  // The portal shows the desktop's answers about the hotkey on the field itself, as they
-  // come; the other roads leave that to the caller.
-  bool PortalShowsHotkeyOutcomes() const { return road_.hotkey == road::THotkeyBinder::PortalShortcuts; }
   // The lines to tell the user at start about what works on this desktop.
   const std::vector<std::string>& Notices() const { return notices_; }
   // The row of the road table the program took.

@@ -19,7 +19,6 @@ std::unique_ptr<QtPortalDesktop> QtPortalDesktop::Probe(MainWindow& window) {
   sd_bus* rawBus = bus.get();
   result->desktop_ = std::make_unique<portal::PortalDesktop>(
       std::move(bus), [&window](int id) { window.PostHotKey(id); },
-      [&window](bool refused, const std::string& tooltip) { window.ShowHotkeyState(refused, tooltip); },
       [self] { if (self->pump_) self->pump_->Schedule(); }, [] { QApplication::beep(); });
   result->pump_ = std::make_unique<QtPortalBusPump>(rawBus);
   return result;

@@ -1,7 +1,7 @@
 #pragma once
 // The portal desktop inside the Qt program: its bus dispatched from the event loop, the
-// shortcut's presses queued to the window, the desktop's answers about the hotkey shown on
-// the hotkey field, the beep through Qt.
+// shortcut's presses queued to the window, the beep through Qt. The desktop's answers about
+// the hotkey go to the port's outcome listener, like every desktop's.
 #include <memory>
 
 #include "app/ports/Desktop.h"

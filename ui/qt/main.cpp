@@ -39,9 +39,8 @@ int main(int argc, char** argv) {
 
   // The hotkey field shows whether the desktop took the combination, and where it cannot
   // take one, how to bind vantora-shot instead.
-  ui::HotkeyStateDesktop shownDesktop(desktop.Desktop(), [&](const app::THotkeyOutcome& outcome) {
-    if (!desktop.PortalShowsHotkeyOutcomes()) window.ShowHotkeyOutcome(outcome);
-  });
+  ui::HotkeyStateDesktop shownDesktop(desktop.Desktop(),
+                                      [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shownDesktop, shell);
   window.SetHandlers(app::HandlersOf(form),
       [&](const std::function<void()>& handler) { app::RunHandler(window, shell, handler); });
