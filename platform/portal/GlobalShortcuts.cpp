@@ -163,9 +163,17 @@ void GlobalShortcuts::SessionCreated(std::uint32_t response, const dbus::TVardic
 }
 
 void GlobalShortcuts::ShortcutsBound(std::uint32_t response, const dbus::TVardict& results) {
-  if (response != ResponseSuccess) return Fail();
-  // No list in the answer, or one without ours: the binding stands, its key not known yet.
-  Finish(TShortcutOutcome{true, OurTrigger(dbus::AsNamedVardicts(results, "shortcuts")).value_or(std::string())});
+  const std::optional<std::string> trigger =
+      response == ResponseSuccess || response == ResponseOther
+          ? OurTrigger(dbus::AsNamedVardicts(results, "shortcuts"))
+          : std::nullopt;
+  // Success without a list, or one without ours: the binding stands, its key not known yet.
+  if (response == ResponseSuccess) return Finish(TShortcutOutcome{true, trigger.value_or(std::string())});
+  // GNOME 48 answers "other" both when the user accepts its dialog and when the user
+  // cancels it: accepted, the results list our shortcut on its key.
+  if (response == ResponseOther && trigger && !trigger->empty()) return Finish(TShortcutOutcome{true, *trigger});
+  Fail();
+}
 }
 
 // The call's own reply carries only the request handle (the answer comes with Response);

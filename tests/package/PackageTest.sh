@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as `make package` makes it: its file list and control fields, the
 # commands run from a root it is unpacked into, and Debian's own checkers on it.
-# usage: PackageTest.sh CPACK CPACK_CONFIG WORK_DIR VERSION SAMPLE_MAKER LICENSE
+# usage: PackageTest.sh CPACK CPACK_CONFIG WORK_DIR VERSION SAMPLE_MAKER LICENSE APP_ID
 set -euo pipefail
-cpack=$1 config=$2 work=$3 version=$4 sample_maker=$5 license=$6
+cpack=$1 config=$2 work=$3 version=$4 sample_maker=$5 license=$6 app_id=$7
 
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -18,6 +18,8 @@ cat >"$work/expected" <<LIST
 ./usr/bin/vantora
 ./usr/bin/vantora-save
 ./usr/bin/vantora-shot
+./usr/share/applications/$app_id.Shot.desktop
+./usr/share/applications/$app_id.desktop
 ./usr/share/applications/vantora-shot.desktop
 ./usr/share/applications/vantora.desktop
 ./usr/share/doc/vantora/changelog.gz
@@ -32,7 +34,7 @@ cat >"$work/expected" <<LIST
 ./usr/share/vantora/ReadMe.txt
 LIST
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/actual"
-diff -u "$work/expected" "$work/actual" || fail "the file list differs"
+diff -u <(sort "$work/expected") "$work/actual" || fail "the file list differs"
 
 [ "$(dpkg-deb -f "$deb" Package)" = vantora ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
@@ -64,18 +66,25 @@ done
 zcat "$root/usr/share/doc/vantora/changelog.gz" | head -1 | grep -q "^vantora ($version) " || fail "changelog version"
 
 apps="$root/usr/share/applications"
-for entry in vantora vantora-shot; do
+# Entries named after the application id, and hidden copies under the old names (a key a
+# user bound to one still starts the program).
+for pair in "$app_id:vantora" vantora:vantora "$app_id.Shot:vantora-shot" vantora-shot:vantora-shot; do
+  entry=${pair%%:*} program=${pair#*:}
   validation=$(desktop-file-validate "$apps/$entry.desktop" 2>&1) || fail "desktop-file-validate $entry: $validation"
   # Hints too: two main categories, for one, would show the program twice in some menus.
   if grep -qE "error|warning|hint" <<<"$validation"; then fail "desktop-file-validate $entry: $validation"; fi
   # KWin grants its screenshot service to the executable the entry's Exec names, as a full path.
-  grep -qx "Exec=/usr/bin/$entry" "$apps/$entry.desktop" || fail "$entry.desktop: Exec is not /usr/bin/$entry"
+  grep -qx "Exec=/usr/bin/$program" "$apps/$entry.desktop" || fail "$entry.desktop: Exec is not /usr/bin/$program"
   grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$apps/$entry.desktop" ||
     fail "$entry.desktop does not ask for KWin's screenshot service"
+  # Only the window program's entry named after the id shows in the menu.
+  shown=true
+  [ "$entry" = "$app_id" ] || shown=false
+  if [ "$shown" = true ]; then grep -qx "NoDisplay=true" "$apps/$entry.desktop" && fail "$entry does not show in the menu"
+  else grep -qx "NoDisplay=true" "$apps/$entry.desktop" || fail "$entry shows in the menu"; fi
 done
-grep -q "^Name\[ja\]=" "$apps/vantora.desktop" || fail "no Japanese name"
-grep -q "^Categories=Graphics;$" "$apps/vantora.desktop" || fail "categories"
-grep -qx "NoDisplay=true" "$apps/vantora-shot.desktop" || fail "vantora-shot shows in the menu"
+grep -q "^Name\[ja\]=" "$apps/$app_id.desktop" || fail "no Japanese name"
+grep -q "^Categories=Graphics;$" "$apps/$app_id.desktop" || fail "categories"
 
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
 echo "package: $(basename "$deb") checked"

@@ -5,8 +5,10 @@
 // press the shortcut and change its key as a desktop's settings would.
 //
 //   fake-portal-backend NAME PICTURE.png SHOTS_DIR [--refuse-bindings] [--refuse-screenshots]
+//                       [--bind-answers-other]
 //   fake-portal-backend --screenshot-v3 PICTURE.png SHOTS_DIR
-// The second form stands in for a newer portal frontend itself (its Screenshot at version
+// --bind-answers-other answers an accepted binding as GNOME 48 does: code 2 ("other", as
+// when its dialog is cancelled), the shortcut in the results. The second form stands in for a newer portal frontend itself (its Screenshot at version
 // 3, offering the whole screen and the active window as targets), which the installed
 // frontend is too old to be.
 #include <systemd/sd-bus.h>
@@ -24,6 +26,7 @@ struct State {
   std::string shotsDir;
   bool refuseBindings = false;
   bool refuseScreenshots = false;
+  bool bindAnswersOther = false;
   std::string session;           // the session of the last binding
   std::string preferredTrigger;  // as the last binding asked
   unsigned bindings = 0;
@@ -115,7 +118,7 @@ int BindShortcuts(sd_bus_message* call, void*, sd_bus_error*) {
 
   sd_bus_message* reply = nullptr;
   r = sd_bus_message_new_method_return(call, &reply);
-  r = r < 0 ? r : sd_bus_message_append(reply, "u", 0u);
+  r = r < 0 ? r : sd_bus_message_append(reply, "u", state.bindAnswersOther ? 2u : 0u);
   r = r < 0 ? r : sd_bus_message_open_container(reply, 'a', "{sv}");
   r = r < 0 ? r : sd_bus_message_open_container(reply, 'e', "sv");
   r = r < 0 ? r : sd_bus_message_append(reply, "s", "shortcuts");
@@ -275,6 +278,7 @@ int main(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) {
     state.refuseBindings |= std::strcmp(argv[i], "--refuse-bindings") == 0;
     state.refuseScreenshots |= std::strcmp(argv[i], "--refuse-screenshots") == 0;
+    state.bindAnswersOther |= std::strcmp(argv[i], "--bind-answers-other") == 0;
   }
   int r = sd_bus_open_user(&state.bus);
   if (r < 0) return std::fprintf(stderr, "fake backend: no session bus: %s\n", std::strerror(-r)), 1;

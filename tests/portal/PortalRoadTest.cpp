@@ -136,11 +136,23 @@ TEST_F(PortalShortcuts, BoundWithTheWindowsTriggerThenPressedThenRekeyedByTheDes
   EXPECT_EQ(presses_, 2);
 }
 
-TEST_F(PortalShortcuts, ARefusedBindingIsReportedAsRefused) {
-  Start({.refuseBindings = true});
-  MakeShortcuts();
-  Bind("CTRL+SHIFT+w");
-  EXPECT_FALSE(outcomes_.back().bound);
+// GNOME 48 answers code 2 whether its dialog was accepted or cancelled: the results
+// decide. With our shortcut in them it is bound on their key; without, refused, as a
+// plain refusal (code 2, nothing) is.
+TEST_F(PortalShortcuts, AnAnswerOfOtherIsBoundOnlyWithTheShortcutInItsResults) {
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted ? "accepted" : "refused");
+    Start({.refuseBindings = !accepted, .bindAnswersOther = true});
+    MakeShortcuts();
+    Bind("CTRL+SHIFT+w");
+    EXPECT_EQ(outcomes_.back().bound, accepted);
+    EXPECT_EQ(outcomes_.back().trigger, accepted ? "CTRL+SHIFT+w" : "");
+    if (accepted) {
+      session_->Press();
+      EXPECT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return presses_ == 1; }));
+    }
+    shortcuts_.reset();
+  }
 }
 
 }  // namespace

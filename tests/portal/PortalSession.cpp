@@ -93,6 +93,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   std::vector<std::string> backend = {FAKE_PORTAL_BACKEND, options.screenshotV3 ? "--screenshot-v3" : BackendName,
                                       picture, ShotsDir()};
   if (options.refuseBindings) backend.push_back("--refuse-bindings");
+  if (options.bindAnswersOther) backend.push_back("--bind-answers-other");
   if (options.refuseScreenshots) backend.push_back("--refuse-screenshots");
   backend_ = std::make_unique<xtest::Process>(backend, env, dir_.File("backend.log"));
   if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), controlName_.c_str()); }, std::chrono::seconds(20)))

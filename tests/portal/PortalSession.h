@@ -18,6 +18,8 @@ namespace portaltest {
 
 struct PortalSessionOptions {
   bool refuseBindings = false;
+  // An accepted binding is answered as GNOME 48 does: code 2, the shortcut in the results.
+  bool bindAnswersOther = false;
   bool refuseScreenshots = false;
   bool frontend = true;         // false: the bus alone, no portal on it
   bool globalShortcuts = true;  // false: the backend is not declared for GlobalShortcuts

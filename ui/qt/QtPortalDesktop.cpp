@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <optional>
 
+#include "platform/portal/AppRegistration.h"
 #include "ui/qt/MainWindow.h"
 
 namespace ui {
 
 std::unique_ptr<QtPortalDesktop> QtPortalDesktop::Probe(MainWindow& window) {
   std::optional<dbus::TBus> bus = dbus::TBus::Session();
-  if (!bus || !portal::PortalDesktop::Available(*bus)) return nullptr;
+  if (!bus) return nullptr;
+  // The id goes first: the portal fixes the connection's id at its first call.
+  portal::RegisterApplication(*bus, portal::AppId);
+  if (!portal::PortalDesktop::Available(*bus)) return nullptr;
 
   std::unique_ptr<QtPortalDesktop> result(new QtPortalDesktop());
   QtPortalDesktop* self = result.get();
