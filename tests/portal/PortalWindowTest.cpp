@@ -21,7 +21,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtWait.h"
 #include "ui/qt/MainWindow.h"
-#include "ui/qt/HotkeyStateDesktop.h"
+#include "app/HotkeyStateDesktop.h"
 #include "ui/qt/QtPortalDesktop.h"
 #include "ui/qt/QtShell.h"
 
@@ -37,7 +37,7 @@ struct PortalWindow {
     portal = ui::QtPortalDesktop::Probe(window);
     if (!portal) return;
     // The hotkey field shows the portal's answers through the port's listener, as main wires it.
-    shown = std::make_unique<ui::HotkeyStateDesktop>(
+    shown = std::make_unique<app::THotkeyStateDesktop>(
         portal->Desktop(), [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
     form = std::make_unique<app::TfrmMain>(window, *shown, shell);
     errors = std::make_unique<app::THandlerErrors>(window, shell, *shown);
@@ -63,7 +63,7 @@ struct PortalWindow {
   ui::MainWindow window;
   ui::QtShell shell{&window};
   std::unique_ptr<ui::QtPortalDesktop> portal;
-  std::unique_ptr<ui::HotkeyStateDesktop> shown;
+  std::unique_ptr<app::THotkeyStateDesktop> shown;
   std::unique_ptr<app::TfrmMain> form;
   std::unique_ptr<app::THandlerErrors> errors;
 };

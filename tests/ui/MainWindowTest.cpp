@@ -27,7 +27,7 @@
 #include "tests/ui/QtWait.h"
 #include "text/Catalogue.h"
 #include "ui/design/MainWindowDesign.h"
-#include "ui/qt/HotkeyStateDesktop.h"
+#include "app/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 
 namespace {
@@ -411,7 +411,7 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
   MainWindow window;
   testsupport::FakeDesktop desktop;
   testsupport::FakeShell shell;
-  ui::HotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
+  app::THotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shown, shell);
   app::THandlerErrors errors(window, shell, desktop);
   WireToForm(window, form, errors);
@@ -450,7 +450,7 @@ TEST(MainWindow, FullWidthLetterIsItsKeyAndAKanaIsRefused) {
   MainWindow window;
   testsupport::FakeDesktop desktop;
   testsupport::FakeShell shell;
-  ui::HotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
+  app::THotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shown, shell);
   WireToForm(window, form, shell);
   window.Create();

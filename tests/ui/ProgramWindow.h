@@ -12,7 +12,7 @@
 #include "app/MainForm.h"
 #include "output/OutputFormat.h"
 #include "platform/road/SessionEnvironment.h"
-#include "ui/qt/HotkeyStateDesktop.h"
+#include "app/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/ProgramDesktop.h"
 #include "ui/qt/QtShell.h"
@@ -42,7 +42,7 @@ struct ProgramWindow {
   ui::MainWindow window;
   ui::QtShell shell{&window};
   ui::ProgramDesktop desktop;
-  ui::HotkeyStateDesktop shown{desktop.Desktop(),
+  app::THotkeyStateDesktop shown{desktop.Desktop(),
                                [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); }};
   app::TfrmMain form{window, shown, shell};
   app::THandlerErrors errors{window, shell, shown};

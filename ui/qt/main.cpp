@@ -9,7 +9,7 @@
 #include "app/MainForm.h"
 #include "platform/road/RoadDesktops.h"
 #include "text/Language.h"
-#include "ui/qt/HotkeyStateDesktop.h"
+#include "app/HotkeyStateDesktop.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/ProgramDesktop.h"
 #include "ui/qt/QtShell.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
   // The hotkey field shows whether the desktop took the combination, and where it cannot
   // take one, how to bind vantora-shot instead.
-  ui::HotkeyStateDesktop shownDesktop(desktop.Desktop(),
+  app::THotkeyStateDesktop shownDesktop(desktop.Desktop(),
                                       [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shownDesktop, shell);
   app::THandlerErrors errors(window, shell, shownDesktop);

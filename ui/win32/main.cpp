@@ -6,7 +6,7 @@
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/WinText.h"
 #include "text/Language.h"
-#include "ui/win32/HotkeyFieldDesktop.h"
+#include "app/HotkeyStateDesktop.h"
 #include "ui/win32/MainWindow.h"
 
 #include <cstdio>
@@ -31,7 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     win32::Win32Shell shell(window.Handle());
 
     // The hotkey field shows whether the system took the combination.
-    ui::HotkeyFieldDesktop shownDesktop(desktop, window);
+    app::THotkeyStateDesktop shownDesktop(desktop,
+                                          [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
     app::TfrmMain form(window, shownDesktop, shell);
     form.SetCodePage(win32::SystemCodePageRules());
     form.SetMaxPathBytes(MAX_PATH - 1);

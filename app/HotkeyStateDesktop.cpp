@@ -1,8 +1,8 @@
-#include "ui/qt/HotkeyStateDesktop.h"
+#include "app/HotkeyStateDesktop.h"
 
-namespace ui {
+namespace app {
 
-HotkeyStateDesktop::HotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutcomeListener show)
+THotkeyStateDesktop::THotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutcomeListener show)
     : desktop_(desktop), show_(std::move(show)) {
   desktop_.SetHotkeyOutcomeListener([this](const app::THotkeyOutcome& outcome) {
     reported_ = true;
@@ -10,11 +10,11 @@ HotkeyStateDesktop::HotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutco
   });
 }
 
-bool HotkeyStateDesktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
+bool THotkeyStateDesktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
   reported_ = false;
   const bool accepted = desktop_.RegisterHotKey(id, modifiers, virtualKey);
   if (!reported_ && show_) show_({!accepted, {}});
   return accepted;
 }
 
-}  // namespace ui
+}  // namespace app

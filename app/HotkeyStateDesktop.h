@@ -1,23 +1,23 @@
 #pragma once
-// The desktop port as the window sees it: every call goes to the real desktop, and the
-// outcome of each hotkey registration is shown on the hotkey field. A combination the
-// X server refuses (another program holds it, or the key has no key code) used to look
-// like success: the window minimised and the hotkey never fired.
+// The desktop port as either window sees it: every call goes to the real desktop, and the
+// outcome of each hotkey registration is shown on the hotkey field, so a combination the
+// system refuses (another program holds it, or the key has no key code) never looks like
+// success.
 #include <functional>
 
 #include "app/ports/Desktop.h"
 
-namespace ui {
+namespace app {
 
-class HotkeyStateDesktop : public app::IDesktop {
+class THotkeyStateDesktop : public IDesktop {
  public:
   // show(outcome) after every registration: the desktop's own reports when it gives them
   // (pending, bound or refused, with a tooltip; later ones too), else refused or bound by
   // RegisterHotKey's result.
-  HotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutcomeListener show);
-  ~HotkeyStateDesktop() override { desktop_.SetHotkeyOutcomeListener({}); }
-  HotkeyStateDesktop(const HotkeyStateDesktop&) = delete;
-  HotkeyStateDesktop& operator=(const HotkeyStateDesktop&) = delete;
+  THotkeyStateDesktop(app::IDesktop& desktop, app::THotkeyOutcomeListener show);
+  ~THotkeyStateDesktop() override { desktop_.SetHotkeyOutcomeListener({}); }
+  THotkeyStateDesktop(const THotkeyStateDesktop&) = delete;
+  THotkeyStateDesktop& operator=(const THotkeyStateDesktop&) = delete;
 
   bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
   bool UnregisterHotKey(int id) override { return desktop_.UnregisterHotKey(id); }
@@ -37,4 +37,4 @@ class HotkeyStateDesktop : public app::IDesktop {
   bool reported_ = false;  // the desktop reported the registration under way itself
 };
 
-}  // namespace ui
+}  // namespace app
