@@ -32,18 +32,6 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-bool NameOwned(sd_bus* bus, const char* name) {
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  sd_bus_message* reply = nullptr;
-  const int r = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                   "NameHasOwner", &error, &reply, "s", name);
-  int owned = 0;
-  if (r >= 0) sd_bus_message_read(reply, "b", &owned);
-  sd_bus_message_unref(reply);
-  sd_bus_error_free(&error);
-  return owned != 0;
-}
-
 // How KWin composites, as it reports it: "gl2" or "gles" (OpenGL), "qpainter", or "none"
 // (not yet, or not at all); "" while it gives no answer.
 std::string CompositingType(sd_bus* bus) {
@@ -129,7 +117,7 @@ KWinSession::KWinSession(const KWinSessionOptions& options) {
   const dbus::TBus bus = Connect();
   const auto log = [&] { return Tail(ReadText(dir_.File("kwin.log"))); };
   // Up once it owns its name; a KWin that cannot run here ends at once.
-  if (!xtest::WaitFor([&] { return !kwin_->Running() || NameOwned(bus.Get(), "org.kde.KWin"); }, 60s)) {
+  if (!xtest::WaitFor([&] { return !kwin_->Running() || testsupport::NameOwned(bus.Get(), "org.kde.KWin"); }, 60s)) {
     throw std::runtime_error("KWin did not start within 60 s: " + log());
   }
   if (!kwin_->Running()) throw KWinUnavailable("KWin ended at its start: " + log());

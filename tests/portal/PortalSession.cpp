@@ -17,18 +17,6 @@ namespace {
 constexpr const char* BackendName = "org.freedesktop.impl.portal.desktop.vantoratest";
 constexpr const char* DesktopName = "vantoratest";
 
-bool NameOwned(sd_bus* bus, const char* name) {
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  sd_bus_message* reply = nullptr;
-  const int r = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                   "NameHasOwner", &error, &reply, "s", name);
-  int owned = 0;
-  if (r >= 0) sd_bus_message_read(reply, "b", &owned);
-  sd_bus_message_unref(reply);
-  sd_bus_error_free(&error);
-  return owned != 0;
-}
-
 }  // namespace
 
 bool PumpUntil(const dbus::TBus& bus, const std::function<bool()>& condition, int timeoutMs) {
@@ -74,7 +62,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   if (!options.busAddress.empty()) {
     permissionStore_ = std::make_unique<xtest::Process>(std::vector<std::string>{PERMISSION_STORE, "--replace"}, env,
                                                         dir_.File("permission-store.log"));
-    if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), "org.freedesktop.impl.portal.PermissionStore"); },
+    if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), "org.freedesktop.impl.portal.PermissionStore"); },
                         std::chrono::seconds(20)))
       throw std::runtime_error("the permission store did not start");
   }
@@ -82,7 +70,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   if (options.plasmaBackend) {
     backend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PLASMA_PORTAL_BACKEND}, env,
                                                 dir_.File("backend.log"));
-    if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), "org.freedesktop.impl.portal.desktop.kde"); },
+    if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), "org.freedesktop.impl.portal.desktop.kde"); },
                         std::chrono::seconds(30)))
       throw std::runtime_error("Plasma's portal backend did not start");
     StartFrontend(env);
@@ -96,7 +84,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   if (options.bindAnswersOther) backend.push_back("--bind-answers-other");
   if (options.refuseScreenshots) backend.push_back("--refuse-screenshots");
   backend_ = std::make_unique<xtest::Process>(backend, env, dir_.File("backend.log"));
-  if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), controlName_.c_str()); }, std::chrono::seconds(20)))
+  if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), controlName_.c_str()); }, std::chrono::seconds(20)))
     throw std::runtime_error("the fake portal backend did not start");
   if (!options.frontend || options.screenshotV3) return;
 
@@ -114,7 +102,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
 void PortalSession::StartFrontend(const std::vector<std::string>& env) {
   frontend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PORTAL_FRONTEND, "--replace"}, env,
                                                dir_.File("frontend.log"));
-  if (!xtest::WaitFor([&] { return NameOwned(control_->Get(), portal::PortalService); }, std::chrono::seconds(30)))
+  if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), portal::PortalService); }, std::chrono::seconds(30)))
     throw std::runtime_error("the portal frontend did not start");
 }
 

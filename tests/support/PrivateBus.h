@@ -27,6 +27,10 @@ struct PrivateBusOptions {
 // answers there.
 std::optional<dbus::TBus> ConnectTo(const std::string& address);
 
+// Whether a connection on the bus owns the name (a service has started), false where the
+// bus does not answer.
+bool NameOwned(sd_bus* bus, const char* name);
+
 class PrivateBus {
  public:
   // folder: where the socket (and the configuration, where one is written) go.
