@@ -174,7 +174,6 @@ void GlobalShortcuts::ShortcutsBound(std::uint32_t response, const dbus::TVardic
   if (response == ResponseOther && trigger && !trigger->empty()) return Finish(TShortcutOutcome{true, *trigger});
   Fail();
 }
-}
 
 // The call's own reply carries only the request handle (the answer comes with Response);
 // an error reply means the portal would not take the call.
