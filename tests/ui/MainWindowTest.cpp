@@ -452,7 +452,8 @@ TEST(MainWindow, FullWidthLetterIsItsKeyAndAKanaIsRefused) {
   testsupport::FakeShell shell;
   app::THotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
   app::TfrmMain form(window, shown, shell);
-  WireToForm(window, form, shell);
+  app::THandlerErrors errors(window, shell, desktop);
+  WireToForm(window, form, errors);
   window.Create();
   window.show();
   QLineEdit* field = window.controls().edtHot;
