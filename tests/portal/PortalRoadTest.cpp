@@ -149,7 +149,7 @@ TEST_F(PortalShortcuts, AnAnswerOfOtherIsBoundOnlyWithTheShortcutInItsResults) {
     EXPECT_EQ(outcomes_.back().trigger, accepted ? "CTRL+SHIFT+w" : "");
     if (accepted) {
       session_->Press();
-      EXPECT_TRUE(portaltest::PumpUntil(bus_.get(), [&] { return presses_ == 1; }));
+      EXPECT_TRUE(portaltest::PumpUntil(*bus_, [&] { return presses_ == 1; }));
     }
     shortcuts_.reset();
   }
