@@ -215,6 +215,12 @@ TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
     }
     return false;
   }));
+  // The background is drawn by its own client after the output appears: until grim sees
+  // it, the output still shows sway's default grey.
+  ASSERT_TRUE(xtest::WaitFor([&] {
+    const RGBImage shown = Reference({1100, 300, 1, 1});
+    return shown.width == 1 && shown.At(0, 0)[0] == 0x99 && shown.At(0, 0)[2] == 0x66;
+  }, std::chrono::seconds(20)));
   int status = -1;
   std::string path = session_->Run({SHOT_EXE, "--area", "desktop", "--format", "png"}, &status);
   while (!path.empty() && path.back() == '\n') path.pop_back();

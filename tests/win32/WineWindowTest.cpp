@@ -729,7 +729,8 @@ TEST_F(WineWindow, MinimisedWindowIsNeverTheTarget) {
 }
 
 // A title of 240 characters: the name is cut so that the whole path fits MAX_PATH - 1
-// characters, never inside a character (表 is 95 5C in Shift-JIS, its trail byte a "\").
+// bytes of the program's code page (UTF-8, from its manifest: 表 is E8 A1 A8), never
+// inside a character.
 TEST_F(WineWindow, LongTitleIsCutSoTheWholePathFits) {
   desktop_->Click(ui::idBtnStart);
   ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
@@ -738,13 +739,13 @@ TEST_F(WineWindow, LongTitleIsCutSoTheWholePathFits) {
   // the longest name ("9999-", ".png").
   const std::size_t folderBytes = std::string("C:\\users\\" + UserName() + "\\Desktop\\").size();
   const std::size_t room = 259 - folderBytes - 9;
-  // Letters, then 表 from where ten of them and one byte of the next fill the room, so the
-  // cut falls inside a character. (Mostly letters: the name in UTF-8 on the Linux side
+  // Letters, then 表 from where seven of them and one byte of the next fill the room, so
+  // the cut falls inside a character. (Mostly letters: the name in UTF-8 on the Linux side
   // must stay within its 255 bytes.)
-  const std::size_t ascii = room - 2 * 10 - 1;
+  const std::size_t ascii = room - 3 * 7 - 1;
   std::string title(ascii, 'x'), hyou;
   for (std::size_t i = ascii; i < 240; ++i) title += "表";
-  for (int i = 0; i < 10; ++i) hyou += "表";
+  for (int i = 0; i < 7; ++i) hyou += "表";
   auto window = desktop_->StartTestWindow(title, {"300", "200", "200", "100"});
   desktop_->PressHotkeyOverTestWindow(WineDesktop::NoSettle, title);
   const std::string name = "1-" + std::string(ascii, 'x') + hyou + ".png";
