@@ -34,7 +34,7 @@ TEST_PACKAGES=(
   libpng-dev libgif-dev
   # end-to-end tests on a real X server
   netpbm libxcb-xkb-dev
-  xvfb openbox xdotool x11-apps x11-utils xauth
+  xvfb openbox xdotool x11-apps x11-utils xauth x11-xserver-utils
   libxcb-xtest0-dev
   # the Debian package: building it and checking it
   dpkg-dev fakeroot file lintian desktop-file-utils
