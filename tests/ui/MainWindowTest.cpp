@@ -405,18 +405,28 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
   EXPECT_TRUE(desktop.liveRegistrations.empty());
 }
 
-// A refused registration marks the hotkey field; the next accepted one clears the mark.
-// The field keeps its place and text, and no box opens.
-TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
+// The window over the real capture logic, wired as the program wires it, its hotkey field
+// showing each registration's outcome; created and shown.
+struct FieldShownWindow {
   MainWindow window;
   testsupport::FakeDesktop desktop;
   testsupport::FakeShell shell;
-  app::THotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
-  app::TfrmMain form(window, shown, shell);
-  app::THandlerErrors errors(window, shell, desktop);
-  WireToForm(window, form, errors);
-  window.Create();
-  window.show();
+  app::THotkeyStateDesktop shown{desktop, [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); }};
+  app::TfrmMain form{window, shown, shell};
+  app::THandlerErrors errors{window, shell, desktop};
+  FieldShownWindow() {
+    WireToForm(window, form, errors);
+    window.Create();
+    window.show();
+  }
+};
+
+// A refused registration marks the hotkey field; the next accepted one clears the mark.
+// The field keeps its place and text, and no box opens.
+TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
+  FieldShownWindow wired;
+  MainWindow& window = wired.window;
+  testsupport::FakeDesktop& desktop = wired.desktop;
   QLineEdit* field = window.controls().edtHot;
   const QColor normal = field->palette().color(QPalette::Base);
   EXPECT_FALSE(window.HotkeyRefusedShown());
@@ -447,15 +457,9 @@ TEST(MainWindow, RefusedHotkeyMarksTheFieldUntilACombinationIsAccepted) {
 // What a Japanese input method commits: a full-width letter names its ASCII key, a kana
 // names none and is refused in the field with its own reason, until a letter is typed.
 TEST(MainWindow, FullWidthLetterIsItsKeyAndAKanaIsRefused) {
-  MainWindow window;
-  testsupport::FakeDesktop desktop;
-  testsupport::FakeShell shell;
-  app::THotkeyStateDesktop shown(desktop, [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
-  app::TfrmMain form(window, shown, shell);
-  app::THandlerErrors errors(window, shell, desktop);
-  WireToForm(window, form, errors);
-  window.Create();
-  window.show();
+  FieldShownWindow wired;
+  MainWindow& window = wired.window;
+  testsupport::FakeDesktop& desktop = wired.desktop;
   QLineEdit* field = window.controls().edtHot;
 
   field->setText(U("ｑ"));

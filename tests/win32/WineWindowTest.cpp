@@ -484,14 +484,19 @@ TEST_F(WineWindow, FolderChooserDisablesTheWindowAndCancelChangesNothing) {
   EXPECT_EQ(folderField(after), folderField(before));
 }
 
+// "?" clicked: a window titled after the ReadMe file opens (the editor names its file).
+void ExpectHelpOpens(WineDesktop& desktop, const std::string& readMe) {
+  desktop.Click(ui::idBtnHelp);
+  std::string title;
+  EXPECT_TRUE(xtest::WaitFor([&] { return !(title = desktop.Probe("titled ReadMe")).empty(); }, 60s))
+      << "no ReadMe opened";
+  EXPECT_NE(title.find(readMe), std::string::npos) << title;
+}
+
 // "?" opens the ReadMe of the window's language from the program's folder: Japanese here.
 TEST_F(WineWindow, HelpOpensTheJapaneseReadMe) {
   desktop_->RestoreProgram();
-  desktop_->Click(ui::idBtnHelp);
-  std::string title;
-  EXPECT_TRUE(xtest::WaitFor([&] { return !(title = desktop_->Probe("titled ReadMe")).empty(); }, 60s))
-      << "no ReadMe opened";
-  EXPECT_NE(title.find("ReadMe-ja.txt"), std::string::npos) << title;
+  ExpectHelpOpens(*desktop_, "ReadMe-ja.txt");
 }
 
 // ---- the hotkey field ----
@@ -876,11 +881,7 @@ TEST_F(WineWindowEnglish, EveryTextFitsItsControlInBothLanguages) {
 
 // "?" opens the English ReadMe on an English system.
 TEST_F(WineWindowEnglish, HelpOpensTheEnglishReadMe) {
-  desktop_->Click(ui::idBtnHelp);
-  std::string title;
-  EXPECT_TRUE(xtest::WaitFor([&] { return !(title = desktop_->Probe("titled ReadMe")).empty(); }, 60s))
-      << "no ReadMe opened";
-  EXPECT_NE(title.find("ReadMe.txt"), std::string::npos) << title;
+  ExpectHelpOpens(*desktop_, "ReadMe.txt");
 }
 
 // On an English system (a Western code page), names and folders outside it are exact:
