@@ -62,10 +62,12 @@ test: test-deps windows
 	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD) \
 	  -DVANTORA_WINDOWS_BUILD32=$(CURDIR)/$(WIN32_BUILD))
 	@cmake --build $(BUILD)
-	@cd $(BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
-	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
+	@# The Linux suites run last, so the log's last ctest report is the one that holds
+	@# nearly every test (the 32-bit Windows run may hold only its skipped marker).
 	@cd $(WIN32_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
+	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@$(MAKE) --no-print-directory fuzz
+	@cd $(BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@bash scripts/test-summary.sh $(FUZZ_BUILD)/results \
 	  $(BUILD)/results.xml $(WIN64_BUILD)/results.xml $(WIN32_BUILD)/results.xml
 
