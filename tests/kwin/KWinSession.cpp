@@ -135,8 +135,9 @@ KWinSession::KWinSession(const KWinSessionOptions& options) {
   }
   if (!kwin_->Running()) throw KWinUnavailable("KWin ended at its start: " + log());
   if (!kwin::ScreenShotVersion(bus).has_value()) {
-    throw KWinUnavailable("KWin offers no ScreenShot2 here: it composites with " + compositing +
-                          ", and its screenshot service needs OpenGL (KWin 6 takes it only from a GPU's render node)");
+    screenShotMissing_ = "KWin offers no ScreenShot2 here: it composites with " + compositing +
+                         ", and its screenshot service needs OpenGL (KWin 6 takes it only from a GPU's render node)";
+    if (options.needsScreenShot) throw KWinUnavailable(screenShotMissing_);
   }
 }
 

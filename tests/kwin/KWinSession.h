@@ -24,6 +24,9 @@ struct KWinSessionOptions {
   // Runs before KWin starts, with the session's folders in place (e.g. to install and
   // register desktop files: KWin reads the service cache once).
   std::function<void(class KWinSession&)> beforeKWin;
+  // false: a KWin without ScreenShot2 is a session too (what needs no picture of KWin's
+  // runs there); ScreenShotMissing() tells why it has none.
+  bool needsScreenShot = true;
 };
 
 // KWin cannot capture on this machine: it ended at its start, or it runs but offers no
@@ -37,8 +40,9 @@ class KWinUnavailable : public std::runtime_error {
 
 class KWinSession {
  public:
-  // Throws KWinUnavailable as soon as KWin shows it cannot capture here, and
-  // std::runtime_error when it neither starts nor ends within a minute.
+  // Throws KWinUnavailable as soon as KWin shows it cannot capture here (or, where the
+  // options need no ScreenShot2, that it cannot run), and std::runtime_error when it
+  // neither starts nor ends within a minute.
   explicit KWinSession(const KWinSessionOptions& options);
   ~KWinSession();
 
@@ -65,6 +69,8 @@ class KWinSession {
   std::string BusAddress() const { return bus_->Address(); }
   // The session's Wayland display (WAYLAND_DISPLAY).
   std::string WaylandDisplay() const;
+  // Why KWin offers no ScreenShot2 here; empty when it offers it.
+  const std::string& ScreenShotMissing() const { return screenShotMissing_; }
 
  private:
   std::vector<std::string> AsUser(std::vector<std::string> argv) const;
@@ -74,6 +80,7 @@ class KWinSession {
   std::unique_ptr<testsupport::PrivateBus> bus_;
   std::unique_ptr<xtest::Process> kwin_;
   std::unique_ptr<xtest::Process> window_;
+  std::string screenShotMissing_;
 };
 
 // T made from args (T starts a KWin session), or nullptr with the reason in *unavailable
