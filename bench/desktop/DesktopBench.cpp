@@ -37,6 +37,8 @@
 #include "platform/x11/X11Desktop.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/FakePorts.h"
+#include "tests/support/Process.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -269,7 +271,7 @@ xtest::XServer& Screen4K();
 void PeakMemory4K(benchmark::State& state) {
   long long rise = 0, segment = 0, fileBytes = 0;
   for (auto _ : state) {
-    const std::string out = xtest::Run(selfPath + " --memory-child " + Screen4K().Display() + " " +
+    const std::string out = testsupport::Run(selfPath + " --memory-child " + Screen4K().Display() + " " +
                                        std::to_string(static_cast<std::size_t>(state.range(0)) << 10));
     if (std::sscanf(out.c_str(), "%lld %lld %lld", &rise, &segment, &fileBytes) != 3) {
       state.SkipWithError(("child failed: " + out).c_str());
@@ -322,23 +324,23 @@ void ProgramPeakMemory4K(benchmark::State& state) {
   for (auto _ : state) {
     fs::remove_all(home);
     fs::create_directories(home);
-    xtest::Process program({VANTORA_PROGRAM},
+    testsupport::Process program({VANTORA_PROGRAM},
                            {"DISPLAY=" + display, "HOME=" + home.string(), "XDG_CONFIG_HOME=" + home.string() + "/.config",
                             "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1"});
     const std::string xdo = "DISPLAY=" + display + " xdotool ";
-    if (!xtest::WaitFor([&] { return !xtest::Run(xdo + "search --onlyvisible --name '^Vantora$'").empty(); })) {
+    if (!testsupport::WaitFor([&] { return !testsupport::Run(xdo + "search --onlyvisible --name '^Vantora$'").empty(); })) {
       state.SkipWithError("the program did not show its window");
       break;
     }
-    xtest::Run(xdo + "mousemove --sync 232 301 click 1");  // radioArea: the whole desktop
-    xtest::Run(xdo + "mousemove --sync 232 355 click 1");  // radioFormat: PNG
-    xtest::Run(xdo + "mousemove --sync 437 421 click 1");  // btnStart
+    testsupport::Run(xdo + "mousemove --sync 232 301 click 1");  // radioArea: the whole desktop
+    testsupport::Run(xdo + "mousemove --sync 232 355 click 1");  // radioFormat: PNG
+    testsupport::Run(xdo + "mousemove --sync 437 421 click 1");  // btnStart
     std::this_thread::sleep_for(std::chrono::seconds(1));  // let the program settle before measuring
     before = ProcessStatusKiB(program.Pid(), "VmRSS:");
     std::ofstream("/proc/" + std::to_string(program.Pid()) + "/clear_refs") << "5";
-    xtest::Run(xdo + "key ctrl+shift+w");
+    testsupport::Run(xdo + "key ctrl+shift+w");
     const std::string file = home.string() + "/Desktop/1-デスクトップ.png";
-    if (!xtest::WaitFor([&] { return DecodesAsPNG(file); }, std::chrono::seconds(120), std::chrono::milliseconds(100))) {
+    if (!testsupport::WaitFor([&] { return DecodesAsPNG(file); }, std::chrono::seconds(120), std::chrono::milliseconds(100))) {
       state.SkipWithError("no PNG file appeared");
       break;
     }

@@ -41,7 +41,7 @@ kwintest::KWinSession& Session() {
 
 // The capture logic on KWin: a view set to the whole desktop and the folder method.
 struct Program {
-  Program() : desktop(Session().Connect()), form(view, desktop, shell) {
+  Program() : bus(Session().Connect()), desktop(bus), form(view, desktop, shell) {
     folder = fs::temp_directory_path() / ("vantora-kwin-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     view.area = app::caDesktop;
@@ -53,6 +53,7 @@ struct Program {
 
   testsupport::FakeView view;
   testsupport::FakeShell shell;
+  dbus::TBus bus;
   kwin::TKWinDesktop desktop;
   app::TfrmMain form;
   fs::path folder;

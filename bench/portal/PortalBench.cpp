@@ -34,7 +34,8 @@ portaltest::PortalSession& Session() {
 
 struct Program {
   Program()
-      : desktop(std::make_unique<portal::PortalDesktop>(Session().Connect(), nullptr, nullptr)),
+      : bus(Session().Connect()),
+        desktop(std::make_unique<portal::PortalDesktop>(bus, nullptr, nullptr)),
         form(view, *desktop, shell) {
     folder = fs::temp_directory_path() / ("vantora-bench-portal-" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -47,6 +48,7 @@ struct Program {
 
   testsupport::FakeView view;
   testsupport::FakeShell shell;
+  dbus::TBus bus;
   std::unique_ptr<portal::PortalDesktop> desktop;
   app::TfrmMain form;
   fs::path folder;

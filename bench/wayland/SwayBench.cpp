@@ -22,6 +22,7 @@
 #include "platform/wayland/OutputLayout.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "tests/support/FakePorts.h"
+#include "tests/support/WaitFor.h"
 #include "tests/wayland/SwaySession.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct Session {
     environment.runtimeDir = values["XDG_RUNTIME_DIR"].c_str();
     setenv("XDG_RUNTIME_DIR", environment.runtimeDir, 1);  // where libwayland finds the display
     // swaybg draws the background a moment after the output comes up.
-    xtest::WaitFor([&] {
+    testsupport::WaitFor([&] {
       road::TCaptureRoad probe(environment);
       if (probe.Road().capturer != road::TCapturer::Wlroots) return false;
       app::IDesktop& desktop = probe.Desktop();
@@ -116,7 +117,7 @@ void TwoOutputsDesktop(benchmark::State& state) {
   }();
   (void)secondOutput;
   std::unique_ptr<wayland::WaylandConnection> connection;
-  if (!xtest::WaitFor([&] {
+  if (!testsupport::WaitFor([&] {
         connection = std::make_unique<wayland::WaylandConnection>(session.environment.waylandDisplay);
         return wayland::DesktopBounds(connection->Outputs()) == gfx::TRect{0, 0, 3840, 1080};
       }))

@@ -52,34 +52,34 @@ TValue ReadVariantValue(sd_bus_message* message) {
   return value;
 }
 
+// Reads an array of containers (`kind`: dict entries or structs) that each begin with a
+// string: `readRest(name)` reads the rest of each one. `what` names the shape in errors.
+template <typename ReadRest>
+void ReadNamedEntries(sd_bus_message* message, const char* arrayContents, char kind, const char* entryContents,
+                      const char* what, ReadRest readRest) {
+  Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_ARRAY, arrayContents), what);
+  while (Check(sd_bus_message_enter_container(message, kind, entryContents), what) > 0) {
+    const char* name = nullptr;
+    Check(sd_bus_message_read_basic(message, SD_BUS_TYPE_STRING, &name), what);
+    readRest(std::string(name));
+    Check(sd_bus_message_exit_container(message), what);
+  }
+  Check(sd_bus_message_exit_container(message), what);
+}
+
 }  // namespace
 
 TVardict ReadVardict(sd_bus_message* message) {
   TVardict dict;
-  Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_ARRAY, "{sv}"), "not a dictionary");
-  while (Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_DICT_ENTRY, "sv"), "not a dictionary") > 0) {
-    const char* key = nullptr;
-    Check(sd_bus_message_read_basic(message, SD_BUS_TYPE_STRING, &key), "cannot read a key");
-    std::string name(key);
-    dict[name] = ReadVariantValue(message);
-    Check(sd_bus_message_exit_container(message), "not a dictionary");
-  }
-  Check(sd_bus_message_exit_container(message), "not a dictionary");
+  ReadNamedEntries(message, "{sv}", SD_BUS_TYPE_DICT_ENTRY, "sv", "not a dictionary",
+                   [&](std::string key) { dict[std::move(key)] = ReadVariantValue(message); });
   return dict;
 }
 
 TNamedVardicts ReadNamedVardicts(sd_bus_message* message) {
   TNamedVardicts list;
-  Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_ARRAY, "(sa{sv})"), "not a list of dictionaries");
-  while (Check(sd_bus_message_enter_container(message, SD_BUS_TYPE_STRUCT, "sa{sv}"), "not a list of dictionaries") > 0) {
-    const char* name = nullptr;
-    Check(sd_bus_message_read_basic(message, SD_BUS_TYPE_STRING, &name), "cannot read a name");
-    TNamedVardict entry{name, {}};
-    entry.entries = ReadVardict(message);
-    list.push_back(std::move(entry));
-    Check(sd_bus_message_exit_container(message), "not a list of dictionaries");
-  }
-  Check(sd_bus_message_exit_container(message), "not a list of dictionaries");
+  ReadNamedEntries(message, "(sa{sv})", SD_BUS_TYPE_STRUCT, "sa{sv}", "not a list of dictionaries",
+                   [&](std::string name) { list.push_back({std::move(name), ReadVardict(message)}); });
   return list;
 }
 

@@ -17,8 +17,10 @@ class TKWinDesktop : public app::IDesktop {
   // A window capture with no window open may never be answered: this long, then the message.
   static constexpr std::chrono::milliseconds DefaultTimeout{5000};
 
-  explicit TKWinDesktop(dbus::TBus bus, std::chrono::milliseconds timeout = DefaultTimeout)
-      : bus_(std::move(bus)), screenShot_(bus_, timeout) {}
+  // bus: the session bus KWin is on, which must outlive the desktop.
+  explicit TKWinDesktop(const dbus::TBus& bus, std::chrono::milliseconds timeout = DefaultTimeout)
+      : screenShot_(bus, timeout) {}
+  TKWinDesktop(dbus::TBus&&, std::chrono::milliseconds = DefaultTimeout) = delete;  // a connection nobody keeps
 
   bool RegisterHotKey(int, unsigned, std::uint8_t) override;
   bool UnregisterHotKey(int) override { return false; }
@@ -40,7 +42,6 @@ class TKWinDesktop : public app::IDesktop {
   std::unique_ptr<gfx::TBitmap> TakeBitmap(TRawImage& image, const gfx::TRect& crop);
   std::unique_ptr<gfx::TBitmap> TakeWhole(TRawImage& image);
 
-  dbus::TBus bus_;
   TScreenShot2 screenShot_;
   app::THotkeyOutcomeListener listener_;
 };

@@ -9,12 +9,10 @@ namespace {
 constexpr std::uint32_t FirstVersionWithWindowIds = 4;
 }
 
-TKWinRoad ProbeKWin() {
-  std::optional<dbus::TBus> bus = dbus::TBus::Session();
-  if (!bus) return {};
-  const auto version = ScreenShotVersion(*bus);
+TKWinRoad ProbeKWin(const dbus::TBus& bus) {
+  const auto version = ScreenShotVersion(bus);
   if (!version || *version < FirstVersionWithWindowIds) return {};
-  return {std::make_unique<TKWinDesktop>(std::move(*bus)), std::string(Msg::RoadNotice)};
+  return {std::make_unique<TKWinDesktop>(bus), std::string(Msg::RoadNotice)};
 }
 
 }  // namespace kwin

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ports/Desktop.h"
+#include "platform/dbus/Bus.h"
 
 namespace kwin {
 
@@ -14,6 +15,7 @@ struct TKWinRoad {
   std::string notice;                      // what works here, one line
 };
 
-TKWinRoad ProbeKWin();
+// bus: the program's session bus, which must outlive the road's desktop.
+TKWinRoad ProbeKWin(const dbus::TBus& bus);
 
 }  // namespace kwin

@@ -1,6 +1,5 @@
 #include "platform/portal/GlobalShortcuts.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "platform/portal/PortalTexts.h"
@@ -94,15 +93,15 @@ void GlobalShortcuts::Finish(const TShortcutOutcome& outcome) {
   outcome_(outcome);
 }
 
-void GlobalShortcuts::Fail() { Finish(TShortcutOutcome{}); }
+void GlobalShortcuts::Fail(std::string failure) { Finish(TShortcutOutcome{false, {}, std::move(failure)}); }
 
 void GlobalShortcuts::CloseQuietly() {
   if (session_.empty()) return;
-  // Closing needs no answer: the session ends on the portal's side.
+  // Closing needs no answer: the session ends on the portal's side. A Close that cannot
+  // be sent leaves nothing to tell: the portal ends the session with our connection.
   try {
     bus_.Send(bus_.NewMethodCall(PortalService, session_.c_str(), SessionInterface, "Close").get());
-  } catch (const dbus::EDBusError& error) {
-    std::fprintf(stderr, "portal: %s\n", error.what());
+  } catch (const dbus::EDBusError&) {
   }
   session_.clear();
 }
@@ -139,8 +138,7 @@ void GlobalShortcuts::Send(const char* member, PortalRequest::Handler onResponse
     replySlot_ = bus_.CallAsync(call.get(), [this](sd_bus_message* reply) { OnCallReply(reply); },
                                 std::chrono::seconds(25));
   } catch (const dbus::EDBusError& error) {
-    std::fprintf(stderr, "portal: %s\n", error.what());
-    Fail();
+    Fail(error.what());
   }
 }
 
@@ -185,8 +183,7 @@ void GlobalShortcuts::OnCallReply(sd_bus_message* reply) {
     if (sd_bus_message_read_basic(reply, SD_BUS_TYPE_OBJECT_PATH, &handle) > 0 && handle != nullptr)
       request_->Follow(handle);
   } catch (const dbus::EDBusError& error) {
-    std::fprintf(stderr, "portal: %s\n", error.what());
-    Fail();
+    Fail(error.what());
   }
 }
 

@@ -15,10 +15,11 @@
 namespace portal {
 
 // What the desktop made of a binding: bound (with the key it reports, which may be empty
-// while it has not decided) or refused.
+// while it has not decided) or refused, by the desktop or by a call that failed.
 struct TShortcutOutcome {
   bool bound = false;
   std::string trigger;  // the desktop's own description of the key, when bound
+  std::string failure;  // the D-Bus error of the call that failed, when one did
 };
 
 class GlobalShortcuts {
@@ -36,8 +37,8 @@ class GlobalShortcuts {
   static bool Offered(const dbus::TBus& bus);
 
   // Replaces any earlier binding: closes its session, then creates a session and binds the
-  // shortcut with this preferred trigger (empty: the desktop chooses). A call that cannot
-  // be sent is reported as refused.
+  // shortcut with this preferred trigger (empty: the desktop chooses). A call that fails
+  // is reported as refused, with its error.
   void Bind(const std::string& preferredTrigger);
   // Closes the session: the shortcut no longer fires.
   void Unbind();
@@ -51,7 +52,8 @@ class GlobalShortcuts {
  private:
   void Begin();
   void Finish(const TShortcutOutcome& outcome);
-  void Fail();
+  // Refused: by the desktop (no failure), or by a call that failed with `failure`.
+  void Fail(std::string failure = {});
   void CloseQuietly();
   void CloseThenCreateSession();
   void CreateSession();

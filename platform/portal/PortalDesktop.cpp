@@ -1,15 +1,22 @@
 #include "platform/portal/PortalDesktop.h"
 
-#include <cstdio>
-
 #include "platform/portal/PortalTexts.h"
 #include "platform/portal/ShortcutTrigger.h"
 
 namespace portal {
+namespace {
 
-PortalDesktop::PortalDesktop(dbus::TBus bus, std::function<void(int)> postHotKey, std::function<void()> busUsed,
+// The field's words for a refused hotkey: the failed call's error where one failed, else
+// the desktop's refusal; either way how to bind vantora-shot instead.
+std::string Refusal(const std::string& failure, const text::Text& refused) {
+  return failure.empty() ? refused.Str() : text::Format(HotkeyFailedText, {failure});
+}
+
+}  // namespace
+
+PortalDesktop::PortalDesktop(const dbus::TBus& bus, std::function<void(int)> postHotKey, std::function<void()> busUsed,
                              std::function<void()> beep)
-    : bus_(std::move(bus)),
+    : bus_(bus),
       postHotKey_(std::move(postHotKey)),
       busUsed_(std::move(busUsed)),
       beep_(std::move(beep)),
@@ -20,7 +27,7 @@ PortalDesktop::PortalDesktop(dbus::TBus bus, std::function<void(int)> postHotKey
         bus_, [this] { if (postHotKey_) postHotKey_(hotkeyId_); },
         [this](const TShortcutOutcome& outcome) { Shown(outcome); });
   } catch (const dbus::EDBusError& error) {
-    std::fprintf(stderr, "portal: %s\n", error.what());  // no presses would come: offered as none
+    shortcutsFailure_ = error.what();  // no presses would come: refused, with the error
   }
 }
 
@@ -33,7 +40,7 @@ bool PortalDesktop::Available(const dbus::TBus& bus) {
 bool PortalDesktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
   hotkeyId_ = id;
   if (!shortcuts_) {
-    if (listener_) listener_({/*refused=*/true, std::string(HotkeyUnavailableText)});
+    if (listener_) listener_({/*refused=*/true, Refusal(shortcutsFailure_, HotkeyUnavailableText)});
     return false;
   }
   // The answer comes later, through the bus's dispatch.
@@ -52,7 +59,7 @@ bool PortalDesktop::UnregisterHotKey(int) {
 
 void PortalDesktop::Shown(const TShortcutOutcome& outcome) {
   if (!listener_) return;
-  if (!outcome.bound) return listener_({/*refused=*/true, std::string(HotkeyRefusedText)});
+  if (!outcome.bound) return listener_({/*refused=*/true, Refusal(outcome.failure, HotkeyRefusedText)});
   if (outcome.trigger.empty()) return listener_({/*refused=*/false, std::string(HotkeyBoundPendingText)});
   listener_({/*refused=*/false, std::string(HotkeyBoundAsText) + outcome.trigger});
 }

@@ -16,12 +16,13 @@ namespace portal {
 
 class PortalDesktop : public app::IDesktop {
  public:
-
-  // bus: the session bus with the portal on it (owned). postHotKey queues a press of the
+  // bus: the session bus with the portal on it, which must outlive the desktop. postHotKey queues a press of the
   // bound shortcut; busUsed runs after each direct use of the bus, so that whoever
   // dispatches it looks again (answers may wait in its queue). beep sounds the bell.
-  PortalDesktop(dbus::TBus bus, std::function<void(int id)> postHotKey, std::function<void()> busUsed = {},
+  PortalDesktop(const dbus::TBus& bus, std::function<void(int id)> postHotKey, std::function<void()> busUsed = {},
                 std::function<void()> beep = {});
+  PortalDesktop(dbus::TBus&&, std::function<void(int id)>, std::function<void()> = {},
+                std::function<void()> = {}) = delete;  // a connection nobody keeps
   ~PortalDesktop() override;
 
   // Whether the session bus has a portal with a Screenshot interface on it.
@@ -47,13 +48,14 @@ class PortalDesktop : public app::IDesktop {
  private:
   void Shown(const TShortcutOutcome& outcome);
 
-  dbus::TBus bus_;
+  const dbus::TBus& bus_;
   std::function<void(int)> postHotKey_;
   app::THotkeyOutcomeListener listener_;
   std::function<void()> busUsed_;
   std::function<void()> beep_;
   int hotkeyId_ = 0;
   std::unique_ptr<GlobalShortcuts> shortcuts_;  // none where the portal offers none
+  std::string shortcutsFailure_;                 // why there are none, where subscribing failed
   PortalCapture capture_;
 };
 

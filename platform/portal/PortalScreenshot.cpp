@@ -1,7 +1,5 @@
 #include "platform/portal/PortalScreenshot.h"
 
-#include <cstdio>
-
 #include "app/ports/ScreenReadError.h"
 #include "platform/dbus/Vardict.h"
 #include "platform/portal/PortalRequest.h"
@@ -54,8 +52,7 @@ std::string TakeScreenshot(const dbus::TBus& bus, std::optional<std::uint32_t> t
     if (!bus.WaitUntil([&] { return response.has_value(); }, deadline))
       throw app::EScreenReadError(ScreenshotTimedOutText);
   } catch (const dbus::EDBusError& error) {
-    std::fprintf(stderr, "portal: %s\n", error.what());
-    throw app::EScreenReadError(ScreenshotUnavailableText);
+    throw app::EScreenReadError(text::Format(ScreenshotUnavailableText, {error.what()}));
   }
   if (*response != ResponseSuccess) throw app::EScreenReadError(ScreenshotRefusedText);
   if (uri.empty()) throw app::EScreenReadError(app::ScreenReadFailedText);

@@ -1,7 +1,6 @@
 #include "platform/road/CaptureDesktops.h"
 
 #include <cstdlib>
-#include <optional>
 
 #include "platform/linux/LinuxShell.h"
 #include "platform/portal/PortalDesktop.h"
@@ -17,9 +16,8 @@ app::IDesktop* TCaptureDesktops::PortalDesktop() {
   if (!portalProbed_) {
     portalProbed_ = true;
     // Without a window there is no hotkey to bind: no press and no answer about one comes.
-    std::optional<dbus::TBus> bus = dbus::TBus::Session();
-    if (bus && portal::PortalDesktop::Available(*bus))
-      portal_ = std::make_unique<portal::PortalDesktop>(std::move(*bus), nullptr);
+    const dbus::TBus* bus = SessionBus();
+    if (bus && portal::PortalDesktop::Available(*bus)) portal_ = std::make_unique<portal::PortalDesktop>(*bus, nullptr);
   }
   return portal_.get();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The road desktops of a program that only captures (vantora-shot): a portal on a session
-// bus connection of its own, and an X connection of its own to the display $DISPLAY names.
+// The road desktops of a program that only captures (vantora-shot): the portal on the
+// program's session bus, and an X connection of its own to the display $DISPLAY names.
 #include <memory>
 
 #include "platform/road/RoadDesktops.h"

@@ -28,7 +28,8 @@ TRoadDesktops::~TRoadDesktops() = default;
 
 bool TRoadDesktops::KWin() {
   if (!kwin_) {
-    kwin::TKWinRoad found = kwin::ProbeKWin();
+    const dbus::TBus* bus = SessionBus();
+    kwin::TKWinRoad found = bus ? kwin::ProbeKWin(*bus) : kwin::TKWinRoad{};
     kwin_ = std::make_unique<TCompositor>(TCompositor{std::move(found.desktop), std::move(found.notice), {}});
   }
   return (*kwin_)->desktop != nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 // The desktops behind the road table's probes: each probe opens its road's desktop once
-// and keeps it, so the chosen row is wired from what the probes found. The portal and
-// the X display are the program's own (the window dispatches the portal's bus from its
-// event loop and grabs keys on its toolkit's X connection; vantora-shot opens its own).
+// and keeps it, so the chosen row is wired from what the probes found. The program's one
+// session-bus connection is held here, opened by the first probe that asks the bus, and
+// lent to every road on it (KWin, the portal). The portal's wiring and the X display are
+// the program's own (the window dispatches the bus from its event loop and grabs keys on
+// its toolkit's X connection; vantora-shot opens its own X connection).
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 
 #include "app/ports/CombinedDesktop.h"
 #include "app/ports/Desktop.h"
+#include "platform/dbus/SessionBus.h"
 #include "platform/road/RoadTable.h"
 
 namespace road {
@@ -40,6 +43,8 @@ class TRoadDesktops : public IRoadProbes {
   std::string StartLine(const TRoad& road) const;
 
  protected:
+  // The program's session bus, opened on the first call; null where there is none.
+  const dbus::TBus* SessionBus() { return sessionBus_.Get(); }
   // The portal's desktop, opened on the first call (null: no screenshot portal here).
   virtual app::IDesktop* PortalDesktop() = 0;
   virtual bool PortalOffersShortcuts() = 0;
@@ -50,6 +55,7 @@ class TRoadDesktops : public IRoadProbes {
   app::IDesktop& Captures(TCapturer capturer);
 
   const TSessionEnvironment environment_;
+  dbus::TSessionBus sessionBus_;  // first: it outlives every desktop that talks on it
   struct TCompositor;  // what the KWin and wlroots probes found
   std::optional<std::unique_ptr<TCompositor>> kwin_, wlroots_;
   std::unique_ptr<app::TCombinedDesktop> wired_;

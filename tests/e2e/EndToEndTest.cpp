@@ -23,7 +23,9 @@
 #include "tests/platform/XServer.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Platform.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -77,9 +79,9 @@ class Desktop {
             "QT_ENABLE_HIGHDPI_SCALING=0",
             "QT_FONT_DPI=96",
             "LANG=C.UTF-8"};
-    openbox_ = std::make_unique<xtest::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
+    openbox_ = std::make_unique<testsupport::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
                                                 env_);
-    EXPECT_TRUE(xtest::WaitFor([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
+    EXPECT_TRUE(testsupport::WaitFor([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
         << "openbox did not start";
 
     std::vector<std::string> args = {TESTWIN_EXE, "--title", TestTitle, "--geometry",
@@ -95,14 +97,14 @@ class Desktop {
       testWindowProcess_.reset();
       // The new window's words only: the last one's log would name a window now gone.
       fs::remove(testWindowLog_);
-      testWindowProcess_ = std::make_unique<xtest::Process>(args, env_, testWindowLog_);
-      if (!xtest::WaitFor([&] { return TestWindowSaid("window "); })) {
+      testWindowProcess_ = std::make_unique<testsupport::Process>(args, env_, testWindowLog_);
+      if (!testsupport::WaitFor([&] { return TestWindowSaid("window "); })) {
         ADD_FAILURE() << "the test window did not start";
         break;
       }
       log = ReadText(testWindowLog_);
       testWindow_ = std::stoul(log.substr(log.find("window ") + 7));
-      managed = xtest::WaitFor([&] { return Managed(testWindow_); }, 10s);
+      managed = testsupport::WaitFor([&] { return Managed(testWindow_); }, 10s);
     }
     EXPECT_TRUE(managed) << "the test window was not managed: " << log
                          << X("xwininfo -id " + std::to_string(testWindow_));
@@ -110,8 +112,8 @@ class Desktop {
     programLog_ = home_.Path() + "/vantora.log";
     std::vector<std::string> programEnv = env_;
     programEnv.insert(programEnv.end(), extraEnv.begin(), extraEnv.end());
-    program_ = std::make_unique<xtest::Process>(std::vector<std::string>{program}, programEnv, programLog_);
-    EXPECT_TRUE(xtest::WaitFor([&] {
+    program_ = std::make_unique<testsupport::Process>(std::vector<std::string>{program}, programEnv, programLog_);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
       const std::string ids = X("xdotool search --onlyvisible --name '^Vantora$'");
       if (ids.empty()) return false;
       window_ = std::stoul(ids);
@@ -127,7 +129,7 @@ class Desktop {
 
   // Runs a command on this display.
   std::string X(const std::string& command, int* status = nullptr) const {
-    return xtest::Run("DISPLAY=" + server_->Display() + " " + command + " 2>/dev/null", status);
+    return testsupport::Run("DISPLAY=" + server_->Display() + " " + command + " 2>/dev/null", status);
   }
   static std::string ReadText(const std::string& path) {
     std::ifstream in(path);
@@ -148,7 +150,7 @@ class Desktop {
   }
   void Activate(unsigned long window) {
     X("xdotool windowactivate --sync " + std::to_string(window));
-    ASSERT_TRUE(xtest::WaitFor([&] { return ActiveWindow() == window; }, 30s)) << "window " << window << " not active";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ActiveWindow() == window; }, 30s)) << "window " << window << " not active";
   }
   // A key press with no target window: grabs see it as they see a real key.
   void Press(const std::string& keys) { X("xdotool key " + keys); }
@@ -228,7 +230,7 @@ class Desktop {
   testsupport::TempDir home_;
   std::vector<std::string> env_;
   std::unique_ptr<xtest::XServer> server_;
-  std::unique_ptr<xtest::Process> openbox_, testWindowProcess_, program_;
+  std::unique_ptr<testsupport::Process> openbox_, testWindowProcess_, program_;
   std::string testWindowLog_, programLog_;
   unsigned long testWindow_ = 0, window_ = 0;
 };
@@ -418,7 +420,7 @@ TEST_F(EndToEnd24, EveryFormatHoldsTheClientArea) {
 TEST_F(EndToEnd24, OwnWindowActiveCapturesItselfUnderItsCaption) {
   Start();
   desktop_->SetHotKeyLetter("w");  // registers Ctrl+Shift+W; the window stays up and active
-  ASSERT_TRUE(xtest::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'W'); }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'W'); }, 30s));
   desktop_->Activate(desktop_->ProgramWindow());
   desktop_->Press("ctrl+shift+w");
   auto image = WaitDecoded(desktop_->DesktopFolder() + "1-Vantora.bmp", output::ofBMP);
@@ -436,7 +438,7 @@ TEST_F(EndToEnd24, HotkeyChangedThroughTheLetterField) {
   Start();
   ASSERT_TRUE(CombinationFree(desktop_->Display(), 'W'));  // nothing registered before a change
   desktop_->SetHotKeyLetter("q");  // registers Ctrl+Shift+Q at once, without Start
-  ASSERT_TRUE(xtest::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'Q'); }, 30s))
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'Q'); }, 30s))
       << "Ctrl+Shift+Q was not grabbed";
   EXPECT_TRUE(CombinationFree(desktop_->Display(), 'W'));  // the old combination stays free
   PressOnTestWindow("ctrl+shift+q");
@@ -448,7 +450,7 @@ TEST_F(EndToEnd24, HeldHotkeyGivesOneFile) {
   Start();
   ASSERT_NE(desktop_->X("xset q").find("auto repeat:  on"), std::string::npos) << "the server repeats no key";
   desktop_->ClickStart();
-  ASSERT_TRUE(xtest::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'W'); }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'W'); }, 30s));
   desktop_->Activate(desktop_->TestWindow());
   desktop_->X("xdotool keydown ctrl+shift+w sleep 2 keyup w keyup shift keyup ctrl");
   EXPECT_TRUE(WaitDecoded(DesktopFile(1, ".bmp"), output::ofBMP)) << desktop_->ProgramLog();
@@ -461,10 +463,10 @@ TEST_F(EndToEnd24, HeldHotkeyGivesOneFile) {
 
 TEST_F(EndToEnd24, RefusedGrabIsSilentAndAnotherCombinationWorks) {
   Start(/*testWindowGrabs=*/true);
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->TestWindowSaid("grabbed"); }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->TestWindowSaid("grabbed"); }));
   desktop_->ClickStart();  // Ctrl+Shift+W is taken: the registration is refused, silently
   PressOnTestWindow();
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->TestWindowSaid("pressed"); }))
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->TestWindowSaid("pressed"); }))
       << "the press did not reach the client that holds the combination";
   EXPECT_TRUE(desktop_->WindowsNamed("vantora").empty()) << "an error box appeared";
 
@@ -482,11 +484,11 @@ TEST_F(EndToEnd24, MissingFolderShowsTheErrorBoxAndTheNextPressWorks) {
   desktop_->ClickStart();
   PressOnTestWindow();
   std::vector<unsigned long> boxes;
-  ASSERT_TRUE(xtest::WaitFor([&] { return !(boxes = desktop_->WindowsNamed("vantora")).empty(); }))
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !(boxes = desktop_->WindowsNamed("vantora")).empty(); }))
       << "no error box; log: " << desktop_->ProgramLog();
   desktop_->Activate(boxes.front());
   desktop_->Press("Return");
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->WindowsNamed("vantora").empty(); })) << "the box stayed open";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->WindowsNamed("vantora").empty(); })) << "the box stayed open";
 
   const std::string folder = desktop_->Home() + "/shots/";
   fs::create_directories(folder);
@@ -505,17 +507,17 @@ xtest::RGB HotkeyFieldPixel(const Desktop& desktop) {
 
 TEST_F(EndToEnd24, RefusedHotkeyTurnsTheFieldRedUntilAFreeCombinationIsTaken) {
   Start(/*testWindowGrabs=*/true);  // another program holds Ctrl+Shift+W
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->TestWindowSaid("grabbed"); }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->TestWindowSaid("grabbed"); }));
   desktop_->SetHotKeyLetter("w");  // refused: the field shows it
-  ASSERT_TRUE(xtest::WaitFor([&] {
+  ASSERT_TRUE(testsupport::WaitFor([&] {
     const xtest::RGB p = HotkeyFieldPixel(*desktop_);
     return p.r > 230 && p.g < 200 && p.b < 200;
   }, 30s)) << "the field did not turn red";
   EXPECT_TRUE(desktop_->WindowsNamed("vantora").empty()) << "a box appeared";
 
   desktop_->SetHotKeyLetter("q");  // free: the mark goes
-  ASSERT_TRUE(xtest::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'Q'); }, 30s));
-  EXPECT_TRUE(xtest::WaitFor([&] {
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !CombinationFree(desktop_->Display(), 'Q'); }, 30s));
+  EXPECT_TRUE(testsupport::WaitFor([&] {
     const xtest::RGB p = HotkeyFieldPixel(*desktop_);
     return p.r > 230 && p.g > 230 && p.b > 230;
   }, 30s)) << "the field stayed marked";
@@ -564,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, EndToEndLanguage,
 TEST(InstalledLayout, HelpOpensTheInstalledReadMe) {
   testsupport::TempDir root;
   int status = 0;
-  const std::string log = xtest::Run(std::string(CMAKE_EXE) + " --install " BUILD_DIR " --prefix " + root.Path() +
+  const std::string log = testsupport::Run(std::string(CMAKE_EXE) + " --install " BUILD_DIR " --prefix " + root.Path() +
                                          "/usr 2>&1",
                                      &status);
   ASSERT_EQ(status, 0) << log;
@@ -577,7 +579,7 @@ TEST(InstalledLayout, HelpOpensTheInstalledReadMe) {
   Desktop desktop(Plain24, false, root.Path() + "/usr/bin/vantora",
                   {"PATH=" + root.Path() + "/opener:" + std::getenv("PATH")});
   desktop.Click(20, 307);  // "?"
-  ASSERT_TRUE(xtest::WaitFor([&] { return fs::exists(opened); }, 30s)) << desktop.ProgramLog();
+  ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(opened); }, 30s)) << desktop.ProgramLog();
   EXPECT_NE(Desktop::ReadText(opened).find(root.Path() + "/usr/share/vantora/ReadMe.txt"), std::string::npos)
       << Desktop::ReadText(opened);
 }
@@ -592,7 +594,7 @@ class Shot : public EndToEnd24 {
   Result Run(const std::string& args) const {
     const std::string errors = desktop_->Home() + "/shot-stderr";
     Result r;
-    r.out = xtest::Run("DISPLAY=" + desktop_->Display() + " HOME=" + desktop_->Home() +
+    r.out = testsupport::Run("DISPLAY=" + desktop_->Display() + " HOME=" + desktop_->Home() +
                            " XDG_CONFIG_HOME=" + desktop_->Home() + "/.config " SHOT_EXE " " + args + " 2>" + errors,
                        &r.status);
     r.err = Desktop::ReadText(errors);

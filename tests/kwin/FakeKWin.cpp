@@ -81,6 +81,10 @@ int FakeKWin::Handle(sd_bus_message* message) {
     sd_bus_message_unref(reply);
     return 1;
   }
+  if (sd_bus_message_is_method_call(message, "org.freedesktop.DBus.Properties", "Get")) {
+    // The service's version, which the road's probe asks for: 4, the first with window ids.
+    return sd_bus_reply_method_return(message, "v", "u", std::uint32_t{4}) < 0 ? -1 : 1;
+  }
   if (sd_bus_message_is_method_call(message, ScreenShotInterface, "CaptureActiveWindow")) {
     return Reply(message, script_.window, script_.windowAnswer, "fake-window");
   }

@@ -51,7 +51,8 @@ TEST(KWinAnswers, AWindowCaptureNeverAnsweredEndsAtTheDeadlineAndTheNextPressWor
   script.windowAnswer = FakeAnswer::Silent;
   script.workspace = Picture(32, 24, 0xFF, kwin::RawARGB32Premultiplied);
   kwintest::FakeKWin fake(script);
-  kwin::TKWinDesktop desktop(fake.Connect(), 400ms);
+  const dbus::TBus bus = fake.Connect();
+  kwin::TKWinDesktop desktop(bus, 400ms);
 
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(CaptureMessage(desktop, app::TSurface::Client), std::string(kwin::Msg::NoActiveWindow));
@@ -67,7 +68,8 @@ TEST(KWinAnswers, APictureWhosePipeNeverEndsIsIncomplete) {
   script.window = Picture(40, 30, 0xFF, kwin::RawRGB32);
   script.frame = {10, 10, 50, 40};
   kwintest::FakeKWin fake(script);
-  kwin::TKWinDesktop desktop(fake.Connect(), 400ms);
+  const dbus::TBus bus = fake.Connect();
+  kwin::TKWinDesktop desktop(bus, 400ms);
   EXPECT_EQ(CaptureMessage(desktop, app::TSurface::Client), std::string(kwin::Msg::IncompletePicture));
 }
 
@@ -81,7 +83,8 @@ TEST(KWinAnswers, ATranslucentWindowComesAsTheScreenShowsItsFrame) {
   script.caption = "半透明の窓";
   script.area = Picture(40, 30, 0xFF, kwin::RawARGB32Premultiplied);
   kwintest::FakeKWin fake(script);
-  kwin::TKWinDesktop desktop(fake.Connect(), 2s);
+  const dbus::TBus bus = fake.Connect();
+  kwin::TKWinDesktop desktop(bus, 2s);
 
   const app::TSurfaceCapture capture =
       desktop.CaptureSurface(app::ActiveWindowToken, app::TSurface::Window);

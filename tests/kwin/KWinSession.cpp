@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "platform/kwin/ScreenShot2.h"
+#include "tests/support/Process.h"
+#include "tests/support/WaitFor.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -71,7 +73,7 @@ std::vector<std::string> KWinSession::AsUser(std::vector<std::string> argv) cons
 }
 
 void KWinSession::GiveToUser(const std::string& path) const {
-  if (AsRoot()) xtest::Run("chown -R " + std::string(SessionUser) + ":" + SessionGroup + " " + Quote(path));
+  if (AsRoot()) testsupport::Run("chown -R " + std::string(SessionUser) + ":" + SessionGroup + " " + Quote(path));
 }
 
 KWinSession::KWinSession(const KWinSessionOptions& options) {
@@ -110,21 +112,21 @@ KWinSession::KWinSession(const KWinSessionOptions& options) {
   std::vector<std::string> kwinEnv = env_;
   kwinEnv.push_back("LIBGL_ALWAYS_SOFTWARE=1");
   if (options.skipPermissionChecks) kwinEnv.push_back("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1");
-  kwin_ = std::make_unique<xtest::Process>(
+  kwin_ = std::make_unique<testsupport::Process>(
       AsUser({kwin, "--virtual", "--width", std::to_string(options.width), "--height", std::to_string(options.height),
               "--socket", display, "--no-lockscreen"}),
       kwinEnv, dir_.File("kwin.log"));
   const dbus::TBus bus = Connect();
   const auto log = [&] { return Tail(ReadText(dir_.File("kwin.log"))); };
   // Up once it owns its name; a KWin that cannot run here ends at once.
-  if (!xtest::WaitFor([&] { return !kwin_->Running() || testsupport::NameOwned(bus.Get(), "org.kde.KWin"); }, 60s)) {
+  if (!testsupport::WaitFor([&] { return !kwin_->Running() || testsupport::NameOwned(bus.Get(), "org.kde.KWin"); }, 60s)) {
     throw std::runtime_error("KWin did not start within 60 s: " + log());
   }
   if (!kwin_->Running()) throw KWinUnavailable("KWin ended at its start: " + log());
   // ScreenShot2 comes with the effects, a moment after the name. The effect needs OpenGL:
   // compositing with anything else, KWin will never offer it.
   std::string compositing;
-  if (!xtest::WaitFor(
+  if (!testsupport::WaitFor(
           [&] {
             if (!kwin_->Running() || kwin::ScreenShotVersion(bus).has_value()) return true;
             compositing = CompositingType(bus.Get());
@@ -153,7 +155,7 @@ std::string KWinSession::Run(const std::string& command, int* status, std::strin
   line += "env -u DISPLAY";
   for (const auto& entry : env_) line += " " + Quote(entry);
   const std::string errorFile = dir_.File("stderr");
-  const std::string out = xtest::Run(line + " sh -c " + Quote(command) + " 2>" + Quote(errorFile), status);
+  const std::string out = testsupport::Run(line + " sh -c " + Quote(command) + " 2>" + Quote(errorFile), status);
   if (errors) *errors = ReadText(errorFile);
   return out;
 }
@@ -163,8 +165,8 @@ void KWinSession::OpenWindow(const std::vector<std::string>& arguments) {
   fs::remove(log);
   std::vector<std::string> argv{TEST_WINDOW_EXE};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  window_ = std::make_unique<xtest::Process>(AsUser(argv), env_, log);
-  if (!xtest::WaitFor([&] { return ReadText(log).find("activated") != std::string::npos; }, 30s)) {
+  window_ = std::make_unique<testsupport::Process>(AsUser(argv), env_, log);
+  if (!testsupport::WaitFor([&] { return ReadText(log).find("activated") != std::string::npos; }, 30s)) {
     throw std::runtime_error("the test window was not activated: " + ReadText(log));
   }
 }

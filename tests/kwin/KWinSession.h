@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/dbus/Bus.h"
-#include "tests/platform/XServer.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace kwintest {
@@ -78,8 +78,8 @@ class KWinSession {
   testsupport::TempDir dir_;
   std::vector<std::string> env_;
   std::unique_ptr<testsupport::PrivateBus> bus_;
-  std::unique_ptr<xtest::Process> kwin_;
-  std::unique_ptr<xtest::Process> window_;
+  std::unique_ptr<testsupport::Process> kwin_;
+  std::unique_ptr<testsupport::Process> window_;
   std::string screenShotMissing_;
 };
 

@@ -14,6 +14,7 @@
 #include "tests/kwin/KWinPictures.h"
 #include "tests/kwin/KWinSession.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/Process.h"
 #include "tests/wayland/TestWindowPixels.h"
 
 namespace fs = std::filesystem;
@@ -133,7 +134,7 @@ TEST(KWinAuthorisation, TheInstalledDesktopFileGrantsTheCapture) {
   options.skipPermissionChecks = false;
   options.beforeKWin = [](kwintest::KWinSession& session) {
     int status = 0;
-    const std::string log = xtest::Run(std::string(CMAKE_EXE) + " --install " BUILD_DIR " --prefix " +
+    const std::string log = testsupport::Run(std::string(CMAKE_EXE) + " --install " BUILD_DIR " --prefix " +
                                            session.Home() + "/.local 2>&1",
                                        &status);
     ASSERT_EQ(status, 0) << log;

@@ -1,4 +1,5 @@
 #include "tests/platform/ScreenChecks.h"
+#include "tests/support/WaitFor.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/platform/XServer.h"
 
 namespace xtest {
 
@@ -53,7 +53,7 @@ RGBImage SettledScreen(const std::function<RGBImage()>& read, std::chrono::milli
 
 std::optional<RGBImage> WaitDecoded(const std::string& path, output::OutputFormat format) {
   std::optional<RGBImage> image;
-  xtest::WaitFor(
+  testsupport::WaitFor(
       [&] {
         if (!fs::exists(path)) return false;
         try {

@@ -19,6 +19,7 @@
 #include "tests/platform/XClient.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -398,7 +399,7 @@ TEST_F(DesktopOnServer, BeepRingsTheServersBell) {
   const std::uint8_t xkbEvent = xcb_get_extension_data(listener, &xcb_xkb_id)->first_event;
 
   desktop_->MessageBeep();
-  bool rang = xtest::WaitFor(
+  bool rang = testsupport::WaitFor(
       [&] {
         while (xcb_generic_event_t* event = xcb_poll_for_event(listener)) {
           const bool bell = (event->response_type & 0x7F) == xkbEvent && event->pad0 == XCB_XKB_BELL_NOTIFY;

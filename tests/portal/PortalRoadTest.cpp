@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "app/ports/ScreenReadError.h"
 #include "output/SaveBitmap.h"
@@ -13,6 +15,7 @@
 #include "platform/portal/PortalTexts.h"
 #include "tests/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -153,6 +156,39 @@ TEST_F(PortalShortcuts, AnAnswerOfOtherIsBoundOnlyWithTheShortcutInItsResults) {
     }
     shortcuts_.reset();
   }
+}
+
+// With no portal on the bus every call fails. The capture raises one message, the text the
+// user reads with the bus's own error in it; a binding is refused with that error for the
+// field; nothing goes to stderr beside them.
+TEST(PortalFailures, WithNoPortalOnTheBusEachFailureIsReportedOnceWithTheBussError) {
+  testsupport::TempDir dir;
+  // A configuration of its own (not the session's): no service directory, so nothing is
+  // started for a name nobody owns.
+  const testsupport::PrivateBus daemon(dir.Path(), {.admitEveryUser = true});
+  const dbus::TBus bus = daemon.Connect();
+  constexpr std::string_view portalName = "org.freedesktop.portal.Desktop";  // in the daemon's words
+  testing::internal::CaptureStderr();
+  std::string message;
+  try {
+    portal::TakeScreenshot(bus, std::nullopt, std::chrono::seconds(5));
+  } catch (const app::EScreenReadError& e) {
+    message = e.what();
+  }
+  std::vector<portal::TShortcutOutcome> outcomes;
+  portal::GlobalShortcuts shortcuts(bus, [] {}, [&](const portal::TShortcutOutcome& o) { outcomes.push_back(o); });
+  shortcuts.Bind("CTRL+q");
+  const bool answered = portaltest::PumpUntil(bus, [&] { return !outcomes.empty(); });
+  const std::string printed = testing::internal::GetCapturedStderr();
+
+  const std::string_view unavailable = portal::ScreenshotUnavailableText.View();
+  EXPECT_TRUE(message.starts_with(unavailable.substr(0, unavailable.find("%1")))) << message;
+  EXPECT_NE(message.find(portalName), std::string::npos) << message;
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_FALSE(outcomes.back().bound);
+  EXPECT_NE(outcomes.back().failure.find(portalName), std::string::npos) << outcomes.back().failure;
+  EXPECT_EQ(printed, "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/portal/PortalSession.h"
 
 #include "platform/portal/PortalObject.h"
+#include "tests/support/Process.h"
+#include "tests/support/WaitFor.h"
 
 #include <sys/stat.h>
 
@@ -56,21 +58,21 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
     bus_ = std::make_unique<testsupport::PrivateBus>(dir_.Path(),
                                                      testsupport::PrivateBusOptions{.env = env, .log = dir_.File("bus.log")});
   }
-  if (!xtest::WaitFor([&] { return (control_ = testsupport::ConnectTo(address_)).has_value(); },
+  if (!testsupport::WaitFor([&] { return (control_ = testsupport::ConnectTo(address_)).has_value(); },
                       std::chrono::seconds(20)))
     throw std::runtime_error("the session bus did not start");
   if (!options.busAddress.empty()) {
-    permissionStore_ = std::make_unique<xtest::Process>(std::vector<std::string>{PERMISSION_STORE, "--replace"}, env,
+    permissionStore_ = std::make_unique<testsupport::Process>(std::vector<std::string>{PERMISSION_STORE, "--replace"}, env,
                                                         dir_.File("permission-store.log"));
-    if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), "org.freedesktop.impl.portal.PermissionStore"); },
+    if (!testsupport::WaitFor([&] { return testsupport::NameOwned(control_->Get(), "org.freedesktop.impl.portal.PermissionStore"); },
                         std::chrono::seconds(20)))
       throw std::runtime_error("the permission store did not start");
   }
 
   if (options.plasmaBackend) {
-    backend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PLASMA_PORTAL_BACKEND}, env,
+    backend_ = std::make_unique<testsupport::Process>(std::vector<std::string>{PLASMA_PORTAL_BACKEND}, env,
                                                 dir_.File("backend.log"));
-    if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), "org.freedesktop.impl.portal.desktop.kde"); },
+    if (!testsupport::WaitFor([&] { return testsupport::NameOwned(control_->Get(), "org.freedesktop.impl.portal.desktop.kde"); },
                         std::chrono::seconds(30)))
       throw std::runtime_error("Plasma's portal backend did not start");
     StartFrontend(env);
@@ -83,8 +85,8 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   if (options.refuseBindings) backend.push_back("--refuse-bindings");
   if (options.bindAnswersOther) backend.push_back("--bind-answers-other");
   if (options.refuseScreenshots) backend.push_back("--refuse-screenshots");
-  backend_ = std::make_unique<xtest::Process>(backend, env, dir_.File("backend.log"));
-  if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), controlName_.c_str()); }, std::chrono::seconds(20)))
+  backend_ = std::make_unique<testsupport::Process>(backend, env, dir_.File("backend.log"));
+  if (!testsupport::WaitFor([&] { return testsupport::NameOwned(control_->Get(), controlName_.c_str()); }, std::chrono::seconds(20)))
     throw std::runtime_error("the fake portal backend did not start");
   if (!options.frontend || options.screenshotV3) return;
 
@@ -100,9 +102,9 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
 }
 
 void PortalSession::StartFrontend(const std::vector<std::string>& env) {
-  frontend_ = std::make_unique<xtest::Process>(std::vector<std::string>{PORTAL_FRONTEND, "--replace"}, env,
+  frontend_ = std::make_unique<testsupport::Process>(std::vector<std::string>{PORTAL_FRONTEND, "--replace"}, env,
                                                dir_.File("frontend.log"));
-  if (!xtest::WaitFor([&] { return testsupport::NameOwned(control_->Get(), portal::PortalService); }, std::chrono::seconds(30)))
+  if (!testsupport::WaitFor([&] { return testsupport::NameOwned(control_->Get(), portal::PortalService); }, std::chrono::seconds(30)))
     throw std::runtime_error("the portal frontend did not start");
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/dbus/Bus.h"
-#include "tests/platform/XServer.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace portaltest {
@@ -65,9 +65,9 @@ class PortalSession {
   testsupport::TempDir dir_;
   std::string address_;
   std::unique_ptr<testsupport::PrivateBus> bus_;  // none where the session joins a bus
-  std::unique_ptr<xtest::Process> permissionStore_;
-  std::unique_ptr<xtest::Process> backend_;
-  std::unique_ptr<xtest::Process> frontend_;
+  std::unique_ptr<testsupport::Process> permissionStore_;
+  std::unique_ptr<testsupport::Process> backend_;
+  std::unique_ptr<testsupport::Process> frontend_;
   std::optional<dbus::TBus> control_;
   std::string controlName_;  // the bus name the fake's control object is on
 };

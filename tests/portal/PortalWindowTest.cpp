@@ -33,8 +33,8 @@ struct PortalWindow {
   explicit PortalWindow(const portaltest::PortalSessionOptions& options) {
     output::SaveBitmap(*testsupport::NewPatternBitmap(64, 48, gfx::pf24bit, 5), picture);
     session = std::make_unique<portaltest::PortalSession>(picture, options);
-    session->Connect();  // this process's session bus is now the private one
-    portal = ui::QtPortalDesktop::Probe(window);
+    bus.emplace(session->Connect());  // this process's session bus is now the private one
+    portal = ui::QtPortalDesktop::Probe(window, *bus);
     if (!portal) return;
     // The hotkey field shows the portal's answers through the port's listener, as main wires it.
     shown = std::make_unique<app::THotkeyStateDesktop>(
@@ -60,6 +60,7 @@ struct PortalWindow {
   std::string picture = dir.File("desktop.png");
   std::string out = dir.File("out");
   std::unique_ptr<portaltest::PortalSession> session;
+  std::optional<dbus::TBus> bus;  // the program's connection, as ProgramDesktop holds it
   ui::MainWindow window;
   ui::QtShell shell{&window};
   std::unique_ptr<ui::QtPortalDesktop> portal;

@@ -1,4 +1,6 @@
 #include "tests/support/PrivateBus.h"
+#include "tests/support/Process.h"
+#include "tests/support/WaitFor.h"
 
 #include <stdlib.h>
 
@@ -34,8 +36,8 @@ PrivateBus::PrivateBus(const std::string& folder, const PrivateBusOptions& optio
     argv.push_back("--session");
   }
   argv.insert(argv.end(), {"--nofork", "--nopidfile", "--address=" + address_});
-  daemon_ = std::make_unique<xtest::Process>(argv, options.env, options.log);
-  if (!xtest::WaitFor([&] { return ConnectTo(address_).has_value(); }, std::chrono::seconds(30)))
+  daemon_ = std::make_unique<testsupport::Process>(argv, options.env, options.log);
+  if (!testsupport::WaitFor([&] { return ConnectTo(address_).has_value(); }, std::chrono::seconds(30)))
     throw std::runtime_error("the private session bus did not start");
 }
 

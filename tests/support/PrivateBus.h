@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dbus/Bus.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/Process.h"
 
 namespace testsupport {
 
@@ -45,7 +45,7 @@ class PrivateBus {
 
  private:
   std::string address_;
-  std::unique_ptr<xtest::Process> daemon_;
+  std::unique_ptr<testsupport::Process> daemon_;
 };
 
 }  // namespace testsupport

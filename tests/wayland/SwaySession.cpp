@@ -10,6 +10,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/Process.h"
+#include "tests/support/WaitFor.h"
 #include "tests/wayland/TestWindowPixels.h"
 
 namespace waylandtest {
@@ -73,13 +75,13 @@ SwaySession::SwaySession(int width, int height, const std::vector<std::string>& 
   std::vector<std::string> swayEnv = base;
   swayEnv.insert(swayEnv.end(), {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
                                  "WLR_HEADLESS_OUTPUTS=1"});
-  sway_ = std::make_unique<xtest::Process>(
+  sway_ = std::make_unique<testsupport::Process>(
       user_.Command({"sway", "-c", root_.Path() + "/config"}, swayEnv), std::vector<std::string>{},
       root_.Path() + "/sway.log");
 
   // Ready when both its sockets are there and it answers.
   std::string display, ipc;
-  const bool up = xtest::WaitFor([&] {
+  const bool up = testsupport::WaitFor([&] {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(runtime_, error)) {
       const std::string name = entry.path().filename().string();
@@ -93,7 +95,7 @@ SwaySession::SwaySession(int width, int height, const std::vector<std::string>& 
   env_.insert(env_.end(), {"WAYLAND_DISPLAY=" + display, "SWAYSOCK=" + ipc, "XDG_SESSION_TYPE=wayland"});
   display_ = display;
   socket_ = ipc;
-  if (!xtest::WaitFor([&] {
+  if (!testsupport::WaitFor([&] {
         int status = -1;
         Run({"swaymsg", "-t", "get_version"}, &status);
         return status == 0;
@@ -113,14 +115,14 @@ std::string SwaySession::Run(const std::vector<std::string>& argv, int* status,
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::string command;
   for (const std::string& word : user_.Command(argv, env)) command += ShellQuote(word) + " ";
-  return xtest::Run(command + "2>/dev/null", status);
+  return testsupport::Run(command + "2>/dev/null", status);
 }
 
-std::unique_ptr<xtest::Process> SwaySession::Start(const std::vector<std::string>& argv, const std::string& stdoutPath,
+std::unique_ptr<testsupport::Process> SwaySession::Start(const std::vector<std::string>& argv, const std::string& stdoutPath,
                                                    const std::vector<std::string>& extraEnv) const {
   std::vector<std::string> env = env_;
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  return std::make_unique<xtest::Process>(user_.Command(argv, env), std::vector<std::string>{}, stdoutPath);
+  return std::make_unique<testsupport::Process>(user_.Command(argv, env), std::vector<std::string>{}, stdoutPath);
 }
 
 std::string SwaySession::Message(const std::string& type, const std::string& payload) const {
@@ -131,16 +133,16 @@ std::string SwaySession::Message(const std::string& type, const std::string& pay
 
 void SwaySession::OpenWindow(const std::vector<std::string>& arguments) { window_ = OpenAnotherWindow(arguments); }
 
-std::unique_ptr<xtest::Process> SwaySession::OpenAnotherWindow(const std::vector<std::string>& arguments) {
+std::unique_ptr<testsupport::Process> SwaySession::OpenAnotherWindow(const std::vector<std::string>& arguments) {
   const std::string log = root_.Path() + "/window-" + std::to_string(++windows_) + ".log";
   std::vector<std::string> argv{TEST_WINDOW_EXE};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::unique_ptr<xtest::Process> window = Start(argv, log);
+  std::unique_ptr<testsupport::Process> window = Start(argv, log);
   const auto output = [&] {
     std::ifstream in(log);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  if (!xtest::WaitFor([&] { return output().find(testwindow::ActivatedLine) != std::string::npos; })) {
+  if (!testsupport::WaitFor([&] { return output().find(testwindow::ActivatedLine) != std::string::npos; })) {
     throw std::runtime_error("the test window was not activated: " + output());
   }
   return window;

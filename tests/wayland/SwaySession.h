@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/road/SessionEnvironment.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace waylandtest {
@@ -42,7 +42,7 @@ class SwaySession {
   std::string Run(const std::vector<std::string>& argv, int* status = nullptr,
                   const std::vector<std::string>& extraEnv = {}) const;
   // Starts a program in the session; it ends with the returned object.
-  std::unique_ptr<xtest::Process> Start(const std::vector<std::string>& argv, const std::string& stdoutPath = "/dev/null",
+  std::unique_ptr<testsupport::Process> Start(const std::vector<std::string>& argv, const std::string& stdoutPath = "/dev/null",
                                         const std::vector<std::string>& extraEnv = {}) const;
   // The session as a program in it sees it (the strings are the session's); this
   // process's XDG_RUNTIME_DIR is set to the session's, where libwayland finds the display.
@@ -54,15 +54,15 @@ class SwaySession {
   // focus; it closes with the session.
   void OpenWindow(const std::vector<std::string>& arguments = {});
   // Opens one more test window, focused as OpenWindow's; it closes with the returned object.
-  std::unique_ptr<xtest::Process> OpenAnotherWindow(const std::vector<std::string>& arguments = {});
+  std::unique_ptr<testsupport::Process> OpenAnotherWindow(const std::vector<std::string>& arguments = {});
 
  private:
   testsupport::TempDir root_;
   TSessionUser user_;
   std::string home_, runtime_, display_, socket_;
   std::vector<std::string> env_;
-  std::unique_ptr<xtest::Process> sway_;
-  std::unique_ptr<xtest::Process> window_;
+  std::unique_ptr<testsupport::Process> sway_;
+  std::unique_ptr<testsupport::Process> window_;
   int windows_ = 0;
 };
 

@@ -13,6 +13,8 @@
 
 #include "platform/road/CaptureDesktops.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/Process.h"
+#include "tests/support/WaitFor.h"
 #include "tests/wayland/SwaySession.h"
 #include "tests/wayland/TestWindowPicture.h"
 #include "text/Catalogue.h"
@@ -58,7 +60,7 @@ class SwayShot : public ::testing::Test {
   static void SetUpTestSuite() {
     session_ = new waylandtest::SwaySession(1024, 768, FrameColours);
     session_->OpenWindow({"--title", Title});
-    ASSERT_TRUE(xtest::WaitFor([&] {
+    ASSERT_TRUE(testsupport::WaitFor([&] {
       const json* node = nullptr;
       const json tree = json::parse(session_->Message("get_tree"), nullptr, false);
       if (!tree.is_discarded()) node = FindTitled(tree, Title);
@@ -206,9 +208,9 @@ TEST_F(SwayShot, AWindowThatCannotBeAskedForEndsWithNoFile) {
 // comes whole. The second output is added to this session only.
 TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
   session_->Message("command", "create_output");
-  ASSERT_TRUE(xtest::WaitFor([&] { return session_->Message("get_outputs").find("HEADLESS-2") != std::string::npos; }));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return session_->Message("get_outputs").find("HEADLESS-2") != std::string::npos; }));
   session_->Message("command", "output HEADLESS-2 resolution 640x480 position 1024 100 bg #993366 solid_color");
-  ASSERT_TRUE(xtest::WaitFor([&] {
+  ASSERT_TRUE(testsupport::WaitFor([&] {
     const json outputs = json::parse(session_->Message("get_outputs"), nullptr, false);
     for (const json& o : outputs) {
       if (o.value("name", "") == "HEADLESS-2") return o.at("rect").at("x").get<int>() == 1024 && o.at("rect").at("width").get<int>() == 640;
@@ -217,7 +219,7 @@ TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
   }));
   // The background is drawn by its own client after the output appears: until grim sees
   // it, the output still shows sway's default grey.
-  ASSERT_TRUE(xtest::WaitFor([&] {
+  ASSERT_TRUE(testsupport::WaitFor([&] {
     const RGBImage shown = Reference({1100, 300, 1, 1});
     return shown.width == 1 && shown.At(0, 0)[0] == 0x99 && shown.At(0, 0)[2] == 0x66;
   }, std::chrono::seconds(20)));
@@ -241,7 +243,7 @@ TEST_F(SwayShot, TheDesktopSpansEveryOutput) {
 // window with its title bars: in a tabbed container the row of tabs, in a stacked one
 // every child's title bar above it; the other window's tab or title bar has OtherColour.
 TEST_F(SwayShot, TheFrameHoldsTheTitleBarsSwayDrawsForIt) {
-  const std::unique_ptr<xtest::Process> other = session_->OpenAnotherWindow({"--title", "other"});
+  const std::unique_ptr<testsupport::Process> other = session_->OpenAnotherWindow({"--title", "other"});
   struct Case {
     const char* command;
     std::vector<std::uint32_t> colours;
@@ -259,7 +261,7 @@ TEST_F(SwayShot, TheFrameHoldsTheTitleBarsSwayDrawsForIt) {
     // sway paints the new layout once the windows have answered: each case moves the
     // focused window's own frame but the first, which keeps the opened window's.
     Rect frame;
-    ASSERT_TRUE(xtest::WaitFor([&] {
+    ASSERT_TRUE(testsupport::WaitFor([&] {
       frame = Painted({FocusedColour});
       return &c == cases || frame.x != before.x || frame.y != before.y || frame.width != before.width ||
              frame.height != before.height;

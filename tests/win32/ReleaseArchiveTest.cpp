@@ -14,7 +14,9 @@
 #include "tests/platform/ScreenChecks.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ class ReleaseArchive : public ::testing::Test {
     work_ = new testsupport::TempDir();
     unpacked_ = work_->File("Downloads");
     fs::create_directories(unpacked_);
-    xtest::Run("unzip -q " + Quote(ARCHIVE) + " -d " + Quote(unpacked_));
+    testsupport::Run("unzip -q " + Quote(ARCHIVE) + " -d " + Quote(unpacked_));
   }
   static void TearDownTestSuite() {
     delete work_;
@@ -103,7 +105,7 @@ testsupport::TempDir* ReleaseArchive::work_ = nullptr;
 std::string ReleaseArchive::unpacked_;
 
 TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeAndTheLicenceOnly) {
-  auto names = Lines(xtest::Run("unzip -Z1 " + Quote(ARCHIVE)));
+  auto names = Lines(testsupport::Run("unzip -Z1 " + Quote(ARCHIVE)));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "ReadMe-ja.txt", "ReadMe.txt", "vantora-save.exe",
                                              "vantora.exe"}));
@@ -114,7 +116,7 @@ TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeAndTheLicenceOnly) {
         << text;
   // Stripped: no debugging sections left.
   for (const std::string& program : Programs)
-    EXPECT_EQ(xtest::Run("objdump -h " + Quote(unpacked_ + "/" + program) + " | grep -c debug_"), "0\n") << program;
+    EXPECT_EQ(testsupport::Run("objdump -h " + Quote(unpacked_ + "/" + program) + " | grep -c debug_"), "0\n") << program;
 }
 
 // The ReadMe is the Windows one, in English and in Japanese: text as Notepad of every
@@ -133,7 +135,7 @@ TEST_F(ReleaseArchive, ReadMeIsWrittenForWindowsInBothLanguages) {
     std::size_t bareLineFeeds = 0;
     for (std::size_t i = 0; i < text.size(); ++i) bareLineFeeds += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
     EXPECT_EQ(bareLineFeeds, 0u);
-    EXPECT_NE(xtest::Run("iconv -f UTF-8 -t UTF-16LE " + Quote(unpacked_ + "/" + name) + " >/dev/null 2>&1 && echo ok"),
+    EXPECT_NE(testsupport::Run("iconv -f UTF-8 -t UTF-16LE " + Quote(unpacked_ + "/" + name) + " >/dev/null 2>&1 && echo ok"),
               "") << "not UTF-8";
     for (const char* word : {"vantora-save.exe", "Ctrl+Shift+W", "\\\r\n", "C:\\"})
       EXPECT_NE(text.find(word), std::string::npos) << word;
@@ -151,9 +153,9 @@ TEST_F(ReleaseArchive, ProgramsCarryTheIconAndTheVersion) {
     SCOPED_TRACE(program);
     const std::string path = Quote(unpacked_ + "/" + program);
     const std::string icon = work_->File(program + ".ico");
-    xtest::Run("wrestool -x -t14 -n VANTORA " + path + " > " + Quote(icon));
+    testsupport::Run("wrestool -x -t14 -n VANTORA " + path + " > " + Quote(icon));
     std::vector<std::string> sizes;
-    for (const std::string& line : Lines(xtest::Run("icotool -l " + Quote(icon)))) {
+    for (const std::string& line : Lines(testsupport::Run("icotool -l " + Quote(icon)))) {
       std::istringstream in(line);
       std::string word, width, height;
       in >> word >> word >> width >> height;
@@ -162,7 +164,7 @@ TEST_F(ReleaseArchive, ProgramsCarryTheIconAndTheVersion) {
     EXPECT_EQ(sizes, (std::vector<std::string>{"--width=16 --height=16", "--width=32 --height=32",
                                                "--width=48 --height=48", "--width=256 --height=256"}));
 
-    const std::string raw = xtest::Run("wrestool -x --raw -t16 " + path);
+    const std::string raw = testsupport::Run("wrestool -x --raw -t16 " + path);
     const VersionReader version(std::vector<std::uint8_t>(raw.begin(), raw.end()));
     EXPECT_EQ(version.FixedSignature(), 0xFEEF04BDu);
     const auto& strings = version.Strings();
@@ -187,9 +189,9 @@ TEST_F(ReleaseArchive, ProgramsRunAsInvokerAndAreLargeAddressAware) {
   for (const std::string& program : Programs) {
     SCOPED_TRACE(program);
     const std::string path = Quote(unpacked_ + "/" + program);
-    const std::string manifest = xtest::Run("wrestool -x --raw -t24 " + path);
+    const std::string manifest = testsupport::Run("wrestool -x --raw -t24 " + path);
     EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
-    const std::string headers = xtest::Run("objdump -p " + path);
+    const std::string headers = testsupport::Run("objdump -p " + path);
     EXPECT_NE(headers.find("large address aware"), std::string::npos) << headers.substr(0, 600);
   }
 }
@@ -220,10 +222,10 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   auto shell = [&](const std::string& command, int* status = nullptr) {
     std::string line = "env";
     for (const std::string& variable : env) line += " " + Quote(variable);
-    return xtest::Run(line + " " + command + " 2>/dev/null", status);
+    return testsupport::Run(line + " " + command + " 2>/dev/null", status);
   };
   shell(WINE64 " wineboot -i");
-  xtest::Process openbox({"openbox", "--config-file", OPENBOX_RC}, env);
+  testsupport::Process openbox({"openbox", "--config-file", OPENBOX_RC}, env);
 
   // vantora-save: a picture with every pixel different, its PNG decoded by libpng.
   const auto picture = testsupport::NewPatternBitmap(37, 19, gfx::pf24bit);
@@ -249,18 +251,18 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   EXPECT_FALSE(fs::exists(unpacked_ + "/Lodz.png"));
 
   // vantora: its window, then Start (Alt+S) and the hotkey over a window of known title.
-  xtest::Process window({WINE, WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", "Planted", "300", "300", "200",
+  testsupport::Process window({WINE, WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", "Planted", "300", "300", "200",
                          "100"},
                         env);
-  xtest::Process program({WINE, unpacked_ + "/vantora.exe"}, env);
-  ASSERT_TRUE(xtest::WaitFor([&] { return !shell("xdotool search --name '^Vantora$'").empty(); }, 120s))
+  testsupport::Process program({WINE, unpacked_ + "/vantora.exe"}, env);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !shell("xdotool search --name '^Vantora$'").empty(); }, 120s))
       << "the window did not open";
   const std::string probe = WINE " " WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe";
   // The window's icons as the X server has them from Wine (_NET_WM_ICON: width, height and
   // ARGB rows, the big icon then the small one): the 32 and 16 px drawings of our icon.
   // Wine sets the property once the window is up: read until it is there.
   std::vector<std::uint32_t> icons;
-  xtest::WaitFor([&] {
+  testsupport::WaitFor([&] {
     for (const std::string& id : Lines(shell("xdotool search --name '^Vantora$'"))) {
       std::string values = shell("xprop -notype -id " + id + " 32c _NET_WM_ICON");
       const std::size_t equals = values.find('=');
@@ -294,13 +296,13 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   }
   shell("xdotool search --name '^Vantora$' windowactivate --sync");
   shell("xdotool key alt+s");
-  ASSERT_TRUE(xtest::WaitFor([&] { return shell(probe + " window").find("iconic 1") != std::string::npos; }, 60s))
+  ASSERT_TRUE(testsupport::WaitFor([&] { return shell(probe + " window").find("iconic 1") != std::string::npos; }, 60s))
       << "Alt+S did not start";
-  ASSERT_TRUE(xtest::WaitFor([&] { return !shell("xdotool search --name '^Planted$'").empty(); }))
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !shell("xdotool search --name '^Planted$'").empty(); }))
       << "the test window did not show";
   shell("xdotool search --name '^Planted$' windowactivate --sync");
   shell("xdotool key ctrl+shift+w");
-  const std::string desktop = work_->File("prefix") + "/drive_c/users/" + xtest::Run("id -un | tr -d '\\n'") + "/Desktop";
+  const std::string desktop = work_->File("prefix") + "/drive_c/users/" + testsupport::Run("id -un | tr -d '\\n'") + "/Desktop";
   EXPECT_TRUE(xtest::WaitDecoded(desktop + "/1-Planted.bmp", output::ofBMP)) << "no capture in " << desktop;
   EXPECT_EQ(markers(), std::vector<std::string>{}) << "a planted library ran";
 

@@ -11,8 +11,9 @@
 #include <thread>
 
 #include "tests/platform/ScreenChecks.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "ui/win32/ControlIds.h"
 
 namespace {
@@ -41,10 +42,10 @@ class DummyXorg {
           fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
         continue;
       const std::string display = ":" + std::to_string(number);
-      server_ = std::make_unique<xtest::Process>(std::vector<std::string>{XORG, display, "-config", config, "-logfile",
+      server_ = std::make_unique<testsupport::Process>(std::vector<std::string>{XORG, display, "-config", config, "-logfile",
                                                                           work.File("xorg.log"), "-noreset",
                                                                           "-nolisten", "tcp"});
-      if (xtest::WaitFor([&] { return Answers(display) || !server_->Running(); }, 30s) && Answers(display))
+      if (testsupport::WaitFor([&] { return Answers(display) || !server_->Running(); }, 30s) && Answers(display))
         display_ = display;
       else
         server_.reset();
@@ -55,10 +56,10 @@ class DummyXorg {
  private:
   static bool Answers(const std::string& display) {
     int status = -1;
-    xtest::Run("DISPLAY=" + display + " xdpyinfo >/dev/null 2>&1", &status);
+    testsupport::Run("DISPLAY=" + display + " xdpyinfo >/dev/null 2>&1", &status);
     return status == 0;
   }
-  std::unique_ptr<xtest::Process> server_;
+  std::unique_ptr<testsupport::Process> server_;
   std::string display_;
 };
 
@@ -77,7 +78,7 @@ TEST(TwoMonitors, DesktopCaptureIsTheWholeVirtualScreen) {
   auto shell = [&](const std::string& command, int* status = nullptr) {
     std::string line = "env";
     for (const std::string& variable : env) line += " " + Quote(variable);
-    return xtest::Run(line + " " + command + " 2>/dev/null", status);
+    return testsupport::Run(line + " " + command + " 2>/dev/null", status);
   };
   // The primary monitor at 0,0 of the screen's coordinates; the second one 800 px left of
   // it and 100 px higher, which in X's root window is its top-left corner.
@@ -89,12 +90,12 @@ TEST(TwoMonitors, DesktopCaptureIsTheWholeVirtualScreen) {
   const std::string probe = WINE " " WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe";
   EXPECT_EQ(shell(probe + " screen"), "-800 -100 1024 768 2\n");
 
-  xtest::Process program({WINE, WINDOWS_BUILD "/bin/vantora.exe"}, env);
-  ASSERT_TRUE(xtest::WaitFor([&] { return shell(probe + " count") == "1\n"; }, 120s)) << "no window";
+  testsupport::Process program({WINE, WINDOWS_BUILD "/bin/vantora.exe"}, env);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return shell(probe + " count") == "1\n"; }, 120s)) << "no window";
   shell(probe + " click " + std::to_string(ui::idRadioAreaItem0 + 2));  // デスクトップ全体, BMP
   std::this_thread::sleep_for(1s);  // the window has settled on the screen
   shell(probe + " hotkey");
-  const std::string file = work.File("prefix") + "/drive_c/users/" + xtest::Run("id -un | tr -d '\\n'") +
+  const std::string file = work.File("prefix") + "/drive_c/users/" + testsupport::Run("id -un | tr -d '\\n'") +
                            "/Desktop/1-デスクトップ.bmp";
   const auto image = xtest::WaitDecoded(file, output::ofBMP);
   ASSERT_TRUE(image) << file << " was not written";

@@ -17,7 +17,9 @@
 #include "tests/platform/ScreenChecks.h"
 #include "tests/platform/TestPattern.h"
 #include "tests/platform/XServer.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "text/Catalogue.h"
 #include "ui/design/MainWindowDesign.h"
 #include "ui/win32/ControlIds.h"
@@ -72,7 +74,7 @@ std::string WindowsPath(std::string path) {
 // The user whose folders the prefix holds.
 std::string UserName() {
   const char* user = std::getenv("USER");
-  return user != nullptr && *user != '\0' ? user : Trim(xtest::Run("id -un"));
+  return user != nullptr && *user != '\0' ? user : Trim(testsupport::Run("id -un"));
 }
 
 // The probe's class name of a control of the design.
@@ -192,16 +194,16 @@ class WineDesktop {
     Shell(WINESERVER " -k");
     Shell(WINESERVER " -w");
     PreparePrefix();
-    openbox_ = std::make_unique<xtest::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
+    openbox_ = std::make_unique<testsupport::Process>(std::vector<std::string>{"openbox", "--config-file", OPENBOX_RC},
                                                 env_);
-    EXPECT_TRUE(xtest::WaitFor([&] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
         << "openbox did not start";
     testWindow_ = Start({WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", TestTitle, std::to_string(TestLeft),
                          std::to_string(TestTop), std::to_string(TestWidth), std::to_string(TestHeight)});
-    EXPECT_TRUE(xtest::WaitFor([&] { return !Shell("xdotool search --name " + Quote(TestTitle)).empty(); }))
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Shell("xdotool search --name " + Quote(TestTitle)).empty(); }))
         << "the test window did not show";
     program_ = StartProgram();
-    EXPECT_TRUE(xtest::WaitFor([&] { return Probe("count") == "1" && ProgramShown(); }))
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Probe("count") == "1" && ProgramShown(); }))
         << "the program's window did not show";
   }
 
@@ -217,13 +219,13 @@ class WineDesktop {
   std::string Shell(const std::string& command, int* status = nullptr) const {
     std::string line = "env";
     for (const std::string& variable : env_) line += " " + Quote(variable);
-    return xtest::Run(line + " " + command + " 2>/dev/null", status);
+    return testsupport::Run(line + " " + command + " 2>/dev/null", status);
   }
-  std::unique_ptr<xtest::Process> Start(std::vector<std::string> argv, const std::string& stdoutPath = "/dev/null") const {
+  std::unique_ptr<testsupport::Process> Start(std::vector<std::string> argv, const std::string& stdoutPath = "/dev/null") const {
     argv.insert(argv.begin(), WINE);
-    return std::make_unique<xtest::Process>(argv, env_, stdoutPath);
+    return std::make_unique<testsupport::Process>(argv, env_, stdoutPath);
   }
-  std::unique_ptr<xtest::Process> StartProgram() const { return Start({WINDOWS_BUILD "/bin/vantora.exe"}); }
+  std::unique_ptr<testsupport::Process> StartProgram() const { return Start({WINDOWS_BUILD "/bin/vantora.exe"}); }
 
   // The probe's answer, trimmed.
   std::string Probe(const std::string& arguments, int* status = nullptr) const {
@@ -269,10 +271,10 @@ class WineDesktop {
     Shell("xdotool key ctrl+shift+w");
   }
   // Another test window (its arguments after the program's), shown before it returns.
-  std::unique_ptr<xtest::Process> StartTestWindow(const std::string& title, std::vector<std::string> arguments) const {
+  std::unique_ptr<testsupport::Process> StartTestWindow(const std::string& title, std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", title});
     auto window = Start(arguments);
-    EXPECT_TRUE(xtest::WaitFor([&] { return !Shell("xdotool search --name " + Quote(title)).empty(); }))
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !Shell("xdotool search --name " + Quote(title)).empty(); }))
         << "the test window " << title << " did not show";
     return window;
   }
@@ -310,7 +312,7 @@ class WineDesktop {
   // The program's window back from the taskbar (earlier cases minimised it with Start).
   void RestoreProgram() const {
     Probe("restore");
-    EXPECT_TRUE(xtest::WaitFor([&] { return ProgramShown(); }, 30s)) << "the window was not restored";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ProgramShown(); }, 30s)) << "the window was not restored";
   }
 
   // The hotkey field on the screen, from the probe's geometry (it lies in Panel2, at the
@@ -350,7 +352,7 @@ class WineDesktop {
       std::this_thread::sleep_for(1s);
       Shell("xdotool mousemove " + std::to_string(field.left + field.width / 2 + attempt) + " " +
             std::to_string(field.top + field.height / 2));
-      xtest::WaitFor([&] { return (shown = Probe("tooltip")) != "(none)"; }, 3s);
+      testsupport::WaitFor([&] { return (shown = Probe("tooltip")) != "(none)"; }, 3s);
     }
     Shell("xdotool mousemove 0 0");
     return shown;
@@ -393,7 +395,7 @@ class WineDesktop {
   std::vector<std::string> env_;
   fs::path desktop_;
   std::unique_ptr<xtest::XServer> server_;
-  std::unique_ptr<xtest::Process> openbox_, testWindow_, program_;
+  std::unique_ptr<testsupport::Process> openbox_, testWindow_, program_;
 };
 
 class WineWindow : public ::testing::Test {
@@ -474,7 +476,7 @@ TEST_F(WineWindow, FolderChooserDisablesTheWindowAndCancelChangesNothing) {
   ASSERT_EQ(desktop_->Probe("dialog"), "保存フォルダの選択");
   EXPECT_EQ(Field(desktop_->Info(), "enabled"), "0");
   desktop_->Probe("cancel");
-  ASSERT_TRUE(xtest::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
   const auto after = desktop_->Info();
   auto folderField = [](const WindowInfo& info) {
     for (auto [it, end] = info.equal_range("control"); it != end; ++it)
@@ -488,7 +490,7 @@ TEST_F(WineWindow, FolderChooserDisablesTheWindowAndCancelChangesNothing) {
 void ExpectHelpOpens(WineDesktop& desktop, const std::string& readMe) {
   desktop.Click(ui::idBtnHelp);
   std::string title;
-  EXPECT_TRUE(xtest::WaitFor([&] { return !(title = desktop.Probe("titled ReadMe")).empty(); }, 60s))
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !(title = desktop.Probe("titled ReadMe")).empty(); }, 60s))
       << "no ReadMe opened";
   EXPECT_NE(title.find(readMe), std::string::npos) << title;
 }
@@ -515,24 +517,24 @@ TEST_F(WineWindow, HotkeyFieldShowsARefusedCombinationAndItsReason) {
   testsupport::TempDir holderOutput;
   const auto holder = desktop_->Start({WINDOWS_BUILD "/tests/win32/vantora-winprobe.exe", "hold", "6", "81"},
                                       holderOutput.File("held"));
-  ASSERT_TRUE(xtest::WaitFor([&] { return fs::exists(holderOutput.File("held")) && fs::file_size(holderOutput.File("held")) > 0; }))
+  ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(holderOutput.File("held")) && fs::file_size(holderOutput.File("held")) > 0; }))
       << "the other program did not take Ctrl+Shift+Q";
   desktop_->SetText(ui::idEdtHot, "q");
-  EXPECT_TRUE(xtest::WaitFor([&] { return desktop_->HotkeyFieldRed(); }, 10s))
+  EXPECT_TRUE(testsupport::WaitFor([&] { return desktop_->HotkeyFieldRed(); }, 10s))
       << "Ctrl+Shift+Q held by another program did not mark the field";
   EXPECT_EQ(desktop_->HotkeyTooltip(), text::Lookup("ja", "window.edtHot.refused"));
 
   desktop_->SetText(ui::idEdtHot, "e");
-  EXPECT_TRUE(xtest::WaitFor([&] { return !desktop_->HotkeyFieldRed(); }, 10s)) << "a free combination left it red";
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !desktop_->HotkeyFieldRed(); }, 10s)) << "a free combination left it red";
   EXPECT_EQ(desktop_->HotkeyTooltip(), "(none)");
 
   desktop_->SetText(ui::idEdtHot, "あ");
-  EXPECT_TRUE(xtest::WaitFor([&] { return desktop_->HotkeyFieldRed(); }, 10s)) << "a kana was not refused";
+  EXPECT_TRUE(testsupport::WaitFor([&] { return desktop_->HotkeyFieldRed(); }, 10s)) << "a kana was not refused";
   EXPECT_EQ(desktop_->HotkeyTooltip(), text::Lookup("ja", "hotkey.noKey"));
 
   // "ｗ" registers Ctrl+Shift+W: a press over the test window saves it.
   desktop_->SetText(ui::idEdtHot, "ｗ");
-  EXPECT_TRUE(xtest::WaitFor([&] { return !desktop_->HotkeyFieldRed(); }, 10s)) << "ｗ was refused";
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !desktop_->HotkeyFieldRed(); }, 10s)) << "ｗ was refused";
   Choose(1, 1, 0);
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", output::ofPNG))
@@ -547,7 +549,7 @@ TEST_F(WineWindow, HotkeyFieldShowsARefusedCombinationAndItsReason) {
 TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
   desktop_->Shell("xdotool search --name '^Vantora$' windowactivate --sync");
   desktop_->Shell("xdotool key alt+s");
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Alt+S did not start";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Alt+S did not start";
 
   const auto [frame, client] = desktop_->TestWindowRects();
   ASSERT_EQ(client.width, TestWidth);
@@ -664,12 +666,12 @@ TEST_F(WineWindow, FailuresWhileTheErrorBoxIsOpenOpenNoSecondBox) {
   EXPECT_EQ(desktop_->Probe("boxes"), "1");
 
   desktop_->Probe("ok");
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
   desktop_->SetText(ui::idEdtDir, missing);
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_NE(desktop_->Probe("errorbox"), "") << "no box for a failure after the box was closed";
   desktop_->Probe("ok");
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->Probe("boxes") == "0"; }, 30s));
   Choose(1, 0, 0);
 }
 
@@ -677,7 +679,7 @@ TEST_F(WineWindow, FailuresWhileTheErrorBoxIsOpenOpenNoSecondBox) {
 // is read from the screen.
 TEST_F(WineWindow, WindowOnTopOfTheTargetIsInTheWindowCapture) {
   desktop_->Click(ui::idBtnStart);
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
   Choose(0, 1, 0);
   const Rect frame = desktop_->TestWindowRects().first;
   auto cover = desktop_->StartTestWindow(
@@ -712,10 +714,10 @@ TEST_F(WineWindow, MinimisedWindowIsNeverTheTarget) {
   Choose(0, 1, 0);
   desktop_->Shell("xdotool search --name '^Vantora$' windowactivate --sync");
   desktop_->Shell("xdotool key alt+s");
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Alt+S did not start";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Alt+S did not start";
   desktop_->SettledScreen();
   desktop_->Shell("xdotool key ctrl+shift+w");
-  ASSERT_TRUE(xtest::WaitFor([&] { return !fs::is_empty(desktopFolder_); }, 30s)) << "nothing was saved";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return !fs::is_empty(desktopFolder_); }, 30s)) << "nothing was saved";
   std::this_thread::sleep_for(1s);
   const std::string listing = desktop_->FolderListing();
   ASSERT_EQ(std::distance(fs::directory_iterator(desktopFolder_), fs::directory_iterator()), 1) << listing;
@@ -738,7 +740,7 @@ TEST_F(WineWindow, MinimisedWindowIsNeverTheTarget) {
 // inside a character.
 TEST_F(WineWindow, LongTitleIsCutSoTheWholePathFits) {
   desktop_->Click(ui::idBtnStart);
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
   Choose(1, 1, 0);
   // The Desktop folder as the program spells it, and the bytes left for the title beside
   // the longest name ("9999-", ".png").
@@ -765,15 +767,15 @@ TEST_F(WineWindow, LongTitleIsCutSoTheWholePathFits) {
 // press makes one file, by the first instance.
 TEST_F(WineWindow, SecondInstanceIsRefusedTheHotkeySilently) {
   desktop_->Click(ui::idBtnStart);
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
   Choose(1, 1, 0);
   auto second = desktop_->StartProgram();
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->Probe("count") == "2"; })) << "no second instance";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->Probe("count") == "2"; })) << "no second instance";
   // The second window shown, then minimised by its own Start: a window that shows only
   // after the test window has been activated takes the activation away from it.
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramShown(); }, 30s)) << "the second window did not show";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramShown(); }, 30s)) << "the second window did not show";
   desktop_->Click(ui::idBtnStart);  // the window that is not minimised: the second one
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "the second Start was not clicked";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "the second Start was not clicked";
 
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-" + NameTitle + ".png", output::ofPNG))
@@ -790,13 +792,13 @@ TEST_F(WineWindow, SecondInstanceIsRefusedTheHotkeySilently) {
 // control. (A second instance: the first one is minimised by now.)
 TEST_F(WineWindow, LayoutScalesWithTheDpi) {
   desktop_->Click(ui::idBtnStart);
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
   desktop_->SetDpi(144);
   auto scaled = desktop_->StartProgram();
-  const bool started = xtest::WaitFor([&] { return desktop_->Probe("count") == "2"; });
+  const bool started = testsupport::WaitFor([&] { return desktop_->Probe("count") == "2"; });
   desktop_->SetDpi(0);
   ASSERT_TRUE(started) << "no second instance";
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramShown(); }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramShown(); }, 30s));
 
   const WindowInfo info = desktop_->Info();
   EXPECT_EQ(Field(info, "client"), "444 486");
@@ -823,7 +825,7 @@ TEST_F(WineWindow16, ClientCaptureKeepsTheWindowsColours) {
   const std::string folder = desktop_->CleanDesktopFolder();
   desktop_->Click(ui::idRadioAreaItem0 + 1);
   desktop_->Click(ui::idBtnStart);  // posted: the press waits until Start has registered the hotkey
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start was not clicked";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start was not clicked";
   desktop_->PressHotkeyOverTestWindow();
   const auto image = xtest::WaitDecoded(folder + "1-" + NameTitle + ".bmp", output::ofBMP);
   ASSERT_TRUE(image);
@@ -868,7 +870,7 @@ TEST_F(WineWindowEnglish, WindowShowsTheEnglishTexts) {
   desktop_->Click(ui::idBtnDir);
   EXPECT_EQ(desktop_->Probe("dialog"), "Choose the folder to save in");
   desktop_->Probe("cancel");
-  ASSERT_TRUE(xtest::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return Field(desktop_->Info(), "enabled") == "1"; }, 30s));
 }
 
 // The same measure on an English system, whose message font the English window takes.
@@ -892,7 +894,7 @@ TEST_F(WineWindowEnglish, TitlesAndFoldersOutsideTheCodePageAreExact) {
   desktop_->Click(ui::idRadioFormatItem0 + 1);
   desktop_->Click(ui::idRadioSaveItem0);
   desktop_->Click(ui::idBtnStart);
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start did not minimise";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start did not minimise";
 
   struct Titled {
     std::string title, name;
@@ -902,7 +904,7 @@ TEST_F(WineWindowEnglish, TitlesAndFoldersOutsideTheCodePageAreExact) {
     SCOPED_TRACE(t.title);
     const auto window = desktop_->Start({WINDOWS_BUILD "/tests/win32/vantora-wintestwin.exe", t.title, "100", "100",
                                          "200", "100"});
-    ASSERT_TRUE(xtest::WaitFor([&] { return !desktop_->Shell("xdotool search --name " + Quote(t.title)).empty(); }))
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !desktop_->Shell("xdotool search --name " + Quote(t.title)).empty(); }))
         << "the window did not show";
     desktop_->Shell("xdotool search --name " + Quote(t.title) + " windowactivate --sync");
     desktop_->Shell("xdotool key ctrl+shift+w");
@@ -928,7 +930,7 @@ TEST_F(WineWindowEnglish, TitlesAndFoldersOutsideTheCodePageAreExact) {
   desktop_->PressHotkeyOverTestWindow();
   const bool saved = static_cast<bool>(xtest::WaitDecoded(folder.File("Łódź/1-" + NameTitle + ".png"), output::ofPNG));
   auto second = desktop_->StartProgram();
-  const bool shown = xtest::WaitFor([&] { return desktop_->Probe("count") == "2" && desktop_->ProgramShown(); }, 60s);
+  const bool shown = testsupport::WaitFor([&] { return desktop_->Probe("count") == "2" && desktop_->ProgramShown(); }, 60s);
   std::string field;
   for (const std::string& line : Controls(desktop_->Info()))
     if (line.rfind("600 ", 0) == 0) field = line;
@@ -945,7 +947,7 @@ TEST_F(WineWindowEnglish, DesktopCaptureIsNamedDesktopAndErrorsAreEnglish) {
   desktop_->Click(ui::idRadioAreaItem0 + 2);
   desktop_->Click(ui::idRadioFormatItem0 + 1);
   desktop_->Click(ui::idBtnStart);  // registers the hotkey, then minimises
-  ASSERT_TRUE(xtest::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start did not minimise";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s)) << "Start did not minimise";
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_TRUE(xtest::WaitDecoded(desktopFolder_ + "1-Desktop.png", output::ofPNG)) << "no 1-Desktop.png";
 

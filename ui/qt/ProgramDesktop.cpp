@@ -15,7 +15,7 @@ ProgramDesktop::ProgramDesktop(MainWindow& window, const road::TSessionEnvironme
 app::IDesktop* ProgramDesktop::WindowDesktops::PortalDesktop() {
   if (!portalProbed_) {
     portalProbed_ = true;
-    portal_ = QtPortalDesktop::Probe(window_);
+    if (const dbus::TBus* bus = SessionBus()) portal_ = QtPortalDesktop::Probe(window_, *bus);
   }
   return portal_ ? &portal_->Desktop() : nullptr;
 }

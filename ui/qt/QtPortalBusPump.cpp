@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -17,6 +18,8 @@ QtPortalBusPump::QtPortalBusPump(const dbus::TBus& bus, QObject* parent)
   connect(readable_, &QSocketNotifier::activated, this, [this] { Dispatch(); });
   connect(writable_, &QSocketNotifier::activated, this, [this] { Dispatch(); });
   connect(timer_, &QTimer::timeout, this, [this] { Dispatch(); });
+  if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Rearm(); });
   Rearm();
 }
 

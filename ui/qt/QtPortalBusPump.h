@@ -1,7 +1,9 @@
 #pragma once
 // Dispatches the session bus from Qt's event loop: a socket notifier on the bus's file
 // descriptor and a timer for its next timeout, so portal answers and shortcut presses
-// arrive without the window ever waiting on the bus.
+// arrive without the window ever waiting on the bus. The bus is the program's one
+// connection: KWin's calls on it may leave the portal's signals in its queue, so the
+// timer is set again each time the loop is about to sleep.
 #include <QObject>
 
 #include "platform/dbus/Bus.h"

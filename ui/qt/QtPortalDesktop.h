@@ -14,9 +14,9 @@ class MainWindow;
 
 class QtPortalDesktop {
  public:
-  // The portal desktop of this session for the window, or null where the session bus has
-  // no screenshot portal.
-  static std::unique_ptr<QtPortalDesktop> Probe(MainWindow& window);
+  // The portal desktop for the window on the program's session bus (which must outlive
+  // it), or null where the bus has no screenshot portal.
+  static std::unique_ptr<QtPortalDesktop> Probe(MainWindow& window, const dbus::TBus& bus);
 
   app::IDesktop& Desktop() { return *desktop_; }
   bool OffersShortcuts() const { return desktop_->OffersShortcuts(); }
@@ -24,7 +24,7 @@ class QtPortalDesktop {
  private:
   QtPortalDesktop() = default;
 
-  std::unique_ptr<portal::PortalDesktop> desktop_;  // owns the bus
+  std::unique_ptr<portal::PortalDesktop> desktop_;
   std::unique_ptr<QtPortalBusPump> pump_;           // goes first: it watches the bus
 };
 
