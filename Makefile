@@ -5,6 +5,8 @@
 # `make windows` (the 64- and 32-bit Windows programs, cross-built).
 # `make test-debian13` builds and tests the Linux program in a Debian 13 system made under
 # DEBIAN13 (scripts/debian13.sh); it is not yet part of `make test`.
+# `make test-forky` runs the wlroots suites on Debian forky's sway 1.12 (ext-image-copy-capture)
+# in a forky root made under FORKY; it is not part of `make test`.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
@@ -15,8 +17,10 @@ WIN32_BUILD ?= build-win32
 WIN_SOURCES ?= build-win-sources
 # The Debian 13 root (DEBIAN13/root) and its results.
 DEBIAN13 ?= build-debian13
+# The Debian forky root (FORKY/root), with only what the wlroots suites need.
+FORKY ?= build-forky
 
-.PHONY: run test test-debian13 debian13-start bench fuzz deps test-deps configure build install package windows bench-windows clean
+.PHONY: run test test-debian13 debian13-start test-forky bench fuzz deps test-deps configure build install package windows bench-windows clean
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -78,6 +82,14 @@ test-debian13:
 
 debian13-start:
 	@bash scripts/debian13.sh $(DEBIAN13) start
+
+# The wlroots suites on sway 1.12, the first Debian sway to offer ext-image-copy-capture,
+# in a Debian forky root with their packages alone; only their targets are built (needs root).
+FORKY_SCRIPT = DEBIAN_RELEASE=forky DEBIAN_DEPS=wlroots bash scripts/debian13.sh $(FORKY)
+test-forky:
+	@$(FORKY_SCRIPT) make
+	@$(FORKY_SCRIPT) build wayland_tests wayland_window_tests extcopy_tests
+	@$(FORKY_SCRIPT) test -L wlroots
 
 fuzz: test-deps
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

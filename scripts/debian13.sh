@@ -3,6 +3,11 @@
 # 13's compilers and Qt, and its desktops (sway 1.10, GNOME 48, Plasma 6), on any Debian
 # machine. Needs root (debootstrap, chroot, mounts).
 #
+# Another release in the same way: DEBIAN_RELEASE names it (default trixie), DEBIAN_DEPS the
+# install-deps.sh mode installed in it (default linux). make test-forky: Debian forky
+# (testing) with only the wlroots suites' packages (sway 1.12, which offers
+# ext-image-copy-capture), DEBIAN_RELEASE=forky DEBIAN_DEPS=wlroots.
+#
 #   debian13.sh DIR make         DIR/root: a minimal Debian 13 made with debootstrap (Debian's
 #                                package unpacked into DIR when the machine has none), then
 #                                `install-deps.sh linux` run inside (no recommends, nothing
@@ -30,8 +35,13 @@
 set -euo pipefail
 umask 022
 [ $# -ge 2 ] || { sed -n '2,/^set -e/p' "$0" | sed '$d' >&2; exit 2; }
-[ "$(id -u)" -eq 0 ] || { echo "debian13: needs root (debootstrap, chroot and mounts)" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || { echo "$(basename "$0" .sh): needs root (debootstrap, chroot and mounts)" >&2; exit 1; }
 
+release=${DEBIAN_RELEASE:-trixie}
+deps=${DEBIAN_DEPS:-linux}
+# The messages' prefix: debian13 for Debian 13, the release's name for another.
+name=debian13 label="Debian 13"
+[ "$release" = trixie ] || name=$release label="Debian $release"
 dir=$(realpath -m "$1")
 command=$2
 shift 2
@@ -78,39 +88,49 @@ make_root() {
     local started=$SECONDS
     rm -rf "$root"
     mkdir -p "$dir"
-    local debootstrap=(debootstrap)
+    local debootstrap=(debootstrap) scripts=/usr/share/debootstrap/scripts
     if ! command -v debootstrap >/dev/null; then
-      echo "debian13: unpacking Debian's debootstrap package"
+      echo "$name: unpacking Debian's debootstrap package"
       rm -rf "$dir/debootstrap"
       mkdir -p "$dir/debootstrap"
       (cd "$dir/debootstrap" && apt-get download -q debootstrap >/dev/null 2>&1) ||
-        { echo "debian13: apt-get download debootstrap failed" >&2; exit 1; }
+        { echo "$name: apt-get download debootstrap failed" >&2; exit 1; }
       dpkg-deb -x "$dir"/debootstrap/debootstrap_*.deb "$dir/debootstrap/tree"
       export DEBOOTSTRAP_DIR=$dir/debootstrap/tree/usr/share/debootstrap
       debootstrap=(bash "$dir/debootstrap/tree/usr/sbin/debootstrap")
+      scripts=$DEBOOTSTRAP_DIR/scripts
     fi
+    # A debootstrap older than the release has no script of its name (Debian 12's knows no
+    # forky): every release after Debian 12 is made as sid is.
+    local script=()
+    [ -e "$scripts/$release" ] || script=(sid)
     local mirror_url
     mirror_url=$(mirror)
-    echo "debian13: making the Debian 13 root in $root from $mirror_url"
-    if ! "${debootstrap[@]}" --variant=minbase trixie "$root" "$mirror_url" >"$dir/debootstrap.log" 2>&1; then
+    echo "$name: making the $label root in $root from $mirror_url"
+    if ! "${debootstrap[@]}" --variant=minbase "$release" "$root" "$mirror_url" "${script[@]}" \
+        >"$dir/debootstrap.log" 2>&1; then
       tail -n 20 "$dir/debootstrap.log" >&2
-      echo "debian13: debootstrap failed (the whole log: $dir/debootstrap.log)" >&2
+      echo "$name: debootstrap failed (the whole log: $dir/debootstrap.log)" >&2
       exit 1
     fi
     touch "$ready"
-    echo "debian13: root made in $((SECONDS - started)) s"
+    echo "$name: root made in $((SECONDS - started)) s"
   fi
   local started=$SECONDS
+  # The lists of a release still in the making (forky) are valid for a week from their
+  # signing: a mirror that serves older ones is still the mirror the machine trusts (the
+  # signatures are checked all the same).
+  echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/80vantora-mirror"
   mkdir -p "$root/vantora/scripts"
   cp "$checkout/scripts/install-deps.sh" "$root/vantora/scripts/"
-  inside bash /vantora/scripts/install-deps.sh linux
+  inside bash /vantora/scripts/install-deps.sh "$deps"
   # The downloaded packages are not needed once installed (a fifth of the root's disk).
   inside apt-get clean
-  echo "debian13: packages in place in $((SECONDS - started)) s; the root takes $(du -sh "$root" | cut -f1)"
+  echo "$name: packages in place in $((SECONDS - started)) s; the root takes $(du -sh "$root" | cut -f1)"
 }
 
 build() {
-  [ -f "$ready" ] || { echo "debian13: no root in $dir: run 'debian13.sh $dir make' first" >&2; exit 1; }
+  [ -f "$ready" ] || { echo "$name: no root in $dir: run 'debian13.sh $dir make' first (DEBIAN_RELEASE=$release)" >&2; exit 1; }
   local started=$SECONDS
   # The checkout's files as git knows them (tracked, and new ones not ignored), with their
   # times, so that ninja rebuilds only what changed.
@@ -122,7 +142,7 @@ build() {
   chmod -R a+rX "$root/vantora"
   inside bash -c 'cmake -S /vantora/src -B /vantora/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVANTORA_TESTS=ON >/dev/null && cmake --build /vantora/build -j2 ${1:+--target "$@"}' bash "$@"
-  echo "debian13: built in $((SECONDS - started)) s"
+  echo "$name: built in $((SECONDS - started)) s"
 }
 
 test_suites() {
@@ -131,7 +151,7 @@ test_suites() {
   inside bash -c 'cd /vantora/build && ctest --output-on-failure -j2 --output-junit results.xml "$@"' bash "$@" ||
     status=$?
   [ -f "$root/vantora/build/results.xml" ] && cp "$root/vantora/build/results.xml" "$dir/results.xml"
-  echo "debian13: tested in $((SECONDS - started)) s"
+  echo "$name: tested in $((SECONDS - started)) s"
   return $status
 }
 
@@ -146,7 +166,7 @@ start_making() {
     echo $status >"$dir/make.status"
   ) </dev/null >"$dir/make.log" 2>&1 &
   echo $! >"$dir/make.pid"
-  echo "debian13: making the Debian 13 root in the background (log: $dir/make.log)"
+  echo "$name: making the $label root in the background (log: $dir/make.log)"
 }
 
 wait_for_making() {
@@ -156,7 +176,7 @@ wait_for_making() {
   while [ ! -f "$dir/make.status" ] && kill -0 "$pid" 2>/dev/null; do sleep 5; done
   rm -f "$dir/make.pid"
   cat "$dir/make.log"
-  [ "$(cat "$dir/make.status" 2>/dev/null)" = 0 ] || { echo "debian13: making the root failed" >&2; exit 1; }
+  [ "$(cat "$dir/make.status" 2>/dev/null)" = 0 ] || { echo "$name: making the root failed" >&2; exit 1; }
 }
 
 case "$command" in
@@ -171,5 +191,5 @@ case "$command" in
     build
     test_suites "$@"
     ;;
-  *) echo "debian13: unknown command $command (make, start, build, test, run, all)" >&2; exit 2 ;;
+  *) echo "$name: unknown command $command (make, start, build, test, run, all)" >&2; exit 2 ;;
 esac

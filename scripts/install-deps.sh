@@ -4,6 +4,9 @@
 #   install-deps.sh run    what building and running the program needs (make run, make install)
 #   install-deps.sh linux  that and what the Linux build's tests need (the Debian 13 root
 #                          of scripts/debian13.sh: no fuzzing, benchmarks or Windows)
+#   install-deps.sh wlroots what building the program and the wlroots suites (sway, grim)
+#                          need: the forky root of scripts/debian13.sh (no KWin, GNOME,
+#                          fuzzing or Windows)
 #   install-deps.sh test   all of these, the fuzz and benchmark tools, and the Windows
 #                          cross-build with Wine (make test, make windows)
 # Works on Debian 12 and 13: where a release names a package differently, the name is
@@ -54,6 +57,15 @@ TEST_PACKAGES=(
   gnome-shell xdg-desktop-portal-gnome xdg-desktop-portal-gtk libglib2.0-bin dbus-bin
   # the wlroots road: a headless sway, and grim for the compositor's own pictures
   sway grim
+)
+
+# What the build's configuration asks for beside RUN_PACKAGES, and what the wlroots suites
+# run (tests/wayland): headless sway, grim, the BMP decoder and the portal frontend the
+# window's hotkey tests put their fake backend behind.
+WLROOTS_PACKAGES=(
+  libgtest-dev libgmock-dev libpng-dev libgif-dev libxcb-xkb-dev
+  libwayland-dev wayland-protocols libwayland-bin
+  netpbm sway grim xdg-desktop-portal dbus-daemon
 )
 
 # fuzzing (clang's libFuzzer: its runtime is added below, of clang's version) and the
@@ -124,7 +136,7 @@ release_packages() { # $1: the mode
     [ -n "$clang_version" ] || { echo "install-deps: apt offers no clang" >&2; exit 1; }
     echo "libclang-rt-${clang_version%%$'\n'*}-dev"
   fi
-  if [ "$1" != run ]; then
+  if [ "$1" = linux ] || [ "$1" = test ]; then
     depends=$(apt-cache depends kwin-wayland 2>/dev/null || true)
     if grep -qE 'Depends: libkf6' <<<"$depends"; then
       echo libkf6service-bin qt6-wayland
@@ -143,6 +155,10 @@ case "${1:-test}" in
     PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
     add_deb_src_entry
     ;;
+  wlroots)
+    PACKAGES=("${RUN_PACKAGES[@]}" "${WLROOTS_PACKAGES[@]}")
+    add_deb_src_entry
+    ;;
   test)
     PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_BENCH_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}")
     add_deb_src_entry
@@ -152,7 +168,7 @@ case "${1:-test}" in
       need_update=1
     fi
     ;;
-  *) echo "usage: $0 [run|linux|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|linux|wlroots|test]" >&2; exit 2 ;;
 esac
 lists_ready
 # shellcheck disable=SC2207 # names without spaces, one word each
@@ -174,7 +190,7 @@ fi
 # (Shift-JIS) and Japanese, en_US.UTF-8 an English system; the tests run the programs in
 # both. They are enabled in /etc/locale.gen, so that a package trigger that regenerates
 # the locale archive later keeps them.
-if [ "${1:-test}" != run ]; then
+if [ "${1:-test}" = linux ] || [ "${1:-test}" = test ]; then
   generate=0
   for wanted in ja_JP en_US; do
     if ! grep -qx "$wanted.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
