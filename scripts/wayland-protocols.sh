@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Puts the Wayland protocol descriptions the build needs into DEST:
 # - wlr-screencopy-unstable-v1.xml, from Debian's grim source package (apt-get source needs
-#   the deb-src entry install-deps.sh adds);
+#   the deb-src entry install-deps.sh adds), or Debian 13's where the mirror has none of
+#   the release's;
 # - ext-image-copy-capture-v1.xml, ext-image-capture-source-v1.xml and the
 #   ext-foreign-toplevel-list-v1.xml the capture sources refer to: from the installed
 #   wayland-protocols where it has them (1.37 and later: Debian 13), else from the
@@ -31,6 +32,19 @@ place() {
   mv "$dest/$2.tmp" "$dest/$2"
 }
 
+# A private apt state for one sources line: its own package lists and cache under $work,
+# so the system's sources stay as they are and nothing is installed. Sets apt_private.
+private_apt() { # $1: the sources line
+  local apt_dir=$work/apt
+  rm -rf "$apt_dir"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  echo "$1" >"$apt_dir/sources.list"
+  apt_private=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+               -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+               -o Dir::State::Status=/dev/null -o APT::Sandbox::User=root -o Debug::NoLocking=1)
+  apt-get -qq --error-on=any "${apt_private[@]}" update >"$work/apt.log" 2>&1
+}
+
 if [ ! -f "$dest/$screencopy" ]; then
   mkdir "$work/grim"
   versions=$(apt-cache showsrc grim 2>/dev/null | sed -n 's/^Version: //p' | sort -rV)
@@ -40,6 +54,14 @@ if [ ! -f "$dest/$screencopy" ]; then
     fi
   done
   found=$(find "$work/grim" -name "$screencopy" | head -n1)
+  if [ -z "$found" ]; then
+    # The mirror may keep no sources of a release still in the making (forky's gave 404):
+    # then Debian 13's grim, whose protocol is the same version 3.
+    if private_apt "deb-src http://deb.debian.org/debian trixie main"; then
+      (cd "$work/grim" && apt-get source -qq "${apt_private[@]}" grim >/dev/null 2>&1) || true
+    fi
+    found=$(find "$work/grim" -name "$screencopy" | head -n1)
+  fi
   [ -n "$found" ] || { echo "wayland-protocols: cannot fetch $screencopy from the grim source package" >&2; exit 1; }
   place "$found" "$screencopy"
 fi
@@ -56,19 +78,14 @@ for path in "${ext_paths[@]}"; do
   if [ "$has_all" = 1 ]; then place "$installed/$path" "${path##*/}"; else need_ext=1; fi
 done
 if [ "$need_ext" = 1 ]; then
-  # A private apt state: its own sources list, package lists and cache under $work.
-  apt_dir=$work/apt
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$work/deb"
-  echo "deb http://deb.debian.org/debian bookworm-backports main" >"$apt_dir/sources.list"
-  apt_private=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-               -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-               -o Dir::State::Status=/dev/null -o APT::Sandbox::User=root -o Debug::NoLocking=1)
+  mkdir -p "$work/deb"
   failed() {
     echo "wayland-protocols: cannot download wayland-protocols from Debian's bookworm-backports" \
          "(deb.debian.org) for ${ext_paths[*]##*/}: $1" >&2
     exit 1
   }
-  apt-get -qq --error-on=any "${apt_private[@]}" update >"$work/apt.log" 2>&1 || failed "apt-get update failed: $(tail -n3 "$work/apt.log")"
+  private_apt "deb http://deb.debian.org/debian bookworm-backports main" ||
+    failed "apt-get update failed: $(tail -n3 "$work/apt.log")"
   (cd "$work/deb" && apt-get -qq "${apt_private[@]}" download wayland-protocols/bookworm-backports) \
     >"$work/apt.log" 2>&1 || failed "apt-get download failed: $(tail -n3 "$work/apt.log")"
   deb=$(find "$work/deb" -name 'wayland-protocols_*.deb' | head -n1)
