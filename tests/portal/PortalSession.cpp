@@ -1,5 +1,6 @@
 #include "tests/portal/PortalSession.h"
 
+#include "platform/portal/AppRegistration.h"
 #include "platform/portal/PortalObject.h"
 #include "tests/support/Process.h"
 #include "tests/support/WaitFor.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +20,26 @@ namespace {
 
 constexpr const char* BackendName = "org.freedesktop.impl.portal.desktop.vantoratest";
 constexpr const char* DesktopName = "vantoratest";
+
+// The window program's desktop entry where the frontend looks for applications, as an
+// installed program has it: a newer frontend (1.22, not 1.20) takes an id through its host
+// registry only when an entry of that name exists and its Exec is a program, so without
+// it GlobalShortcuts answers "An app id is required". Exec names this test process, the
+// program the portal sees.
+void InstallDesktopEntry(const std::string& dataHome) {
+  std::ifstream in(DESKTOP_TEMPLATE);
+  std::string entry(std::istreambuf_iterator<char>(in), {});
+  if (entry.empty()) throw std::runtime_error(std::string("cannot read ") + DESKTOP_TEMPLATE);
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = entry.find(from);
+    if (at == std::string::npos) throw std::runtime_error(DESKTOP_TEMPLATE + std::string(" has no ") + from);
+    entry.replace(at, from.size(), to);
+  };
+  replace("@bindir@/vantora", std::filesystem::read_symlink("/proc/self/exe").string());
+  replace("@no_display@", "false");
+  std::filesystem::create_directories(dataHome + "/applications");
+  std::ofstream(dataHome + "/applications/" + portal::AppId + ".desktop") << entry;
+}
 
 }  // namespace
 
@@ -37,6 +59,7 @@ PortalSession::PortalSession(const std::string& picture, const PortalSessionOpti
   const std::string runtime = dir_.File("runtime");
   std::filesystem::create_directories(portals);
   std::filesystem::create_directories(runtime);
+  InstallDesktopEntry(dir_.File("data"));
   chmod(runtime.c_str(), 0700);
   std::ofstream(portals + "/vantoratest.portal")
       << "[portal]\nDBusName=" << BackendName << "\nInterfaces="

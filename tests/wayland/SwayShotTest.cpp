@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <utility>
 
 #include "platform/road/CaptureDesktops.h"
 #include "tests/support/Decoders.h"
@@ -176,6 +178,48 @@ TEST_F(SwayShot, PressAfterPressOnOneConnectionEachCopyIsTheScreen) {
     SCOPED_TRACE("press " + std::to_string(++number));
     const app::TSurfaceCapture capture = desktop.CaptureSurface(focused, surface);
     EXPECT_EQ(testsupport::FirstDifference(testsupport::ToRGB(*capture.bitmap), Reference(rect)), "");
+  }
+}
+
+// The screen copies go through the protocol sway offers: ext-image-copy-capture (with the
+// output capture sources) wherever it is offered, which sway does from 1.11 on, and
+// wlr-screencopy only where it is not. What was offered and what was asked for are read
+// from libwayland's own log of vantora-shot's connection (WAYLAND_DEBUG); desktop, frame
+// and client area still equal grim's pictures.
+TEST_F(SwayShot, TheCopiesGoThroughTheStandardProtocolWhereSwayOffersIt) {
+  const json version = json::parse(session_->Message("get_version"));
+  const bool standardSway = std::pair(version.at("major").get<int>(), version.at("minor").get<int>()) >= std::pair(1, 11);
+  // "interface@id.request(" in libwayland's log before 1.23, "interface#id.request(" after.
+  const auto asked = [](const std::string& log, const std::string& interface, const std::string& request) {
+    return std::regex_search(log, std::regex("-> " + interface + "[@#][0-9]+\\." + request + "\\("));
+  };
+  const auto offered = [](const std::string& log, const std::string& interface) {
+    return std::regex_search(log, std::regex("\\.global\\([0-9]+, \"" + interface + "\""));
+  };
+  const Rect client = ClientRect(), frame = Painted({FocusedColour});
+  ASSERT_GT(frame.height, client.height + 10) << "the frame holds the title bar";
+  const std::pair<const char*, Rect> areas[] = {{"desktop", {0, 0, 1024, 768}}, {"window", frame}, {"client", client}};
+  for (const auto& [area, rect] : areas) {
+    SCOPED_TRACE(area);
+    const std::string log = session_->Home() + "/wayland.log";
+    int status = -1;
+    std::string path = session_->Run(
+        {"sh", "-c", std::string(SHOT_EXE) + " --area " + area + " --format png 2>" + log}, &status, {"WAYLAND_DEBUG=1"});
+    while (!path.empty() && path.back() == '\n') path.pop_back();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(path), Reference(rect)), "");
+
+    const std::vector<std::uint8_t> bytes = testsupport::ReadFile(log);
+    const std::string wire(bytes.begin(), bytes.end());
+    const bool standard = offered(wire, "ext_image_copy_capture_manager_v1") &&
+                          offered(wire, "ext_output_image_capture_source_manager_v1");
+    if (standardSway) {
+      EXPECT_TRUE(standard) << "sway " << version.at("human_readable") << " offers no ext-image-copy-capture";
+    }
+    ASSERT_TRUE(standard || offered(wire, "zwlr_screencopy_manager_v1")) << "sway offers no screen copy protocol";
+    EXPECT_EQ(asked(wire, "ext_image_copy_capture_manager_v1", "create_session"), standard);
+    EXPECT_EQ(asked(wire, "ext_image_copy_capture_frame_v1", "capture"), standard);
+    EXPECT_EQ(asked(wire, "zwlr_screencopy_manager_v1", "capture_output(_region)?"), !standard);
   }
 }
 
