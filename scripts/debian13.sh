@@ -35,13 +35,12 @@
 set -euo pipefail
 umask 022
 [ $# -ge 2 ] || { sed -n '2,/^set -e/p' "$0" | sed '$d' >&2; exit 2; }
-[ "$(id -u)" -eq 0 ] || { echo "$(basename "$0" .sh): needs root (debootstrap, chroot and mounts)" >&2; exit 1; }
-
 release=${DEBIAN_RELEASE:-trixie}
 deps=${DEBIAN_DEPS:-linux}
 # The messages' prefix: debian13 for Debian 13, the release's name for another.
 name=debian13 label="Debian 13"
 [ "$release" = trixie ] || name=$release label="Debian $release"
+[ "$(id -u)" -eq 0 ] || { echo "$name: needs root (debootstrap, chroot and mounts)" >&2; exit 1; }
 dir=$(realpath -m "$1")
 command=$2
 shift 2
