@@ -3,8 +3,9 @@
 # only what building and running takes, `make test` the test tools as well.
 # `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make package` (a .deb) and
 # `make windows` (the 64- and 32-bit Windows programs, cross-built).
-# `make test-debian13` builds and tests the Linux program in a Debian 13 system made under
-# DEBIAN13 (scripts/debian13.sh); it is not yet part of `make test`.
+# `make test` also builds and tests the Linux program in a Debian 13 system made under
+# DEBIAN13 (scripts/debian13.sh, which needs root: sudo is used otherwise);
+# `make test-debian13` runs that stage alone.
 # `make test-forky` runs the wlroots suites on Debian forky's sway 1.12 (ext-image-copy-capture)
 # in a forky root made under FORKY; it is not part of `make test`.
 BUILD ?= build
@@ -19,6 +20,9 @@ WIN_SOURCES ?= build-win-sources
 DEBIAN13 ?= build-debian13
 # The Debian forky root (FORKY/root), with only what the wlroots suites need.
 FORKY ?= build-forky
+# The roots are made and entered as root (debootstrap, chroot, mounts).
+AS_ROOT = $(if $(filter 0,$(shell id -u)),,sudo)
+DEBIAN13_SCRIPT = $(AS_ROOT) bash scripts/debian13.sh $(DEBIAN13)
 
 .PHONY: run test test-debian13 debian13-start test-forky bench fuzz deps test-deps configure build install package windows bench-windows clean
 
@@ -61,8 +65,12 @@ windows: test-deps
 # The Windows suites of both builds run under Wine. The Linux build's tests include the
 # suites that run each Windows build's programs under Wine. (A machine whose kernel runs no
 # 32-bit code reports the 32-bit ones as skipped, with the reason.) The Debian 13 root is
-# made in the background meanwhile; its build and suites come last.
-test: test-deps windows
+# made in the background from the start (it waits mostly on the network and the disk);
+# its build and suites run before the Debian 12 Linux suites, and a failure there does not
+# stop them: the closing line counts it and fails make test.
+test:
+	@$(DEBIAN13_SCRIPT) start
+	@$(MAKE) --no-print-directory windows
 	@$(call configure,-DVANTORA_TESTS=ON -DVANTORA_BENCH=ON -DVANTORA_WINDOWS_BUILD=$(CURDIR)/$(WIN64_BUILD) \
 	  -DVANTORA_WINDOWS_BUILD32=$(CURDIR)/$(WIN32_BUILD))
 	@cmake --build $(BUILD)
@@ -71,21 +79,22 @@ test: test-deps windows
 	@cd $(WIN32_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@cd $(WIN64_BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@$(MAKE) --no-print-directory fuzz
+	-@$(DEBIAN13_SCRIPT) all
 	@cd $(BUILD) && ctest --output-on-failure -j2 --output-junit results.xml
 	@bash scripts/test-summary.sh $(FUZZ_BUILD)/results \
-	  $(BUILD)/results.xml $(WIN64_BUILD)/results.xml $(WIN32_BUILD)/results.xml
+	  $(BUILD)/results.xml $(WIN64_BUILD)/results.xml $(WIN32_BUILD)/results.xml $(DEBIAN13)/results.xml
 
 # The Linux program built and tested with Debian 13's compilers, Qt and desktops, in a
-# Debian 13 root (needs root).
+# Debian 13 root.
 test-debian13:
-	@bash scripts/debian13.sh $(DEBIAN13) all
+	@$(DEBIAN13_SCRIPT) all
 
 debian13-start:
-	@bash scripts/debian13.sh $(DEBIAN13) start
+	@$(DEBIAN13_SCRIPT) start
 
 # The wlroots suites on sway 1.12, the first Debian sway to offer ext-image-copy-capture,
-# in a Debian forky root with their packages alone; only their targets are built (needs root).
-FORKY_SCRIPT = DEBIAN_RELEASE=forky DEBIAN_DEPS=wlroots bash scripts/debian13.sh $(FORKY)
+# in a Debian forky root with their packages alone; only their targets are built.
+FORKY_SCRIPT = $(AS_ROOT) env DEBIAN_RELEASE=forky DEBIAN_DEPS=wlroots bash scripts/debian13.sh $(FORKY)
 test-forky:
 	@$(FORKY_SCRIPT) make
 	@$(FORKY_SCRIPT) build wayland_tests wayland_window_tests extcopy_tests

@@ -168,11 +168,24 @@ start_making() {
   echo "$name: making the $label root in the background (log: $dir/make.log)"
 }
 
+# Waits for a `start` at most DEBIAN13_MAKE_MINUTES (45) from its beginning: a mirror that
+# slow would keep make test from ending inside CI's time, so it is ended as a failure.
 wait_for_making() {
   [ -f "$dir/make.pid" ] || return 0
-  local pid
+  local pid deadline
   pid=$(cat "$dir/make.pid")
-  while [ ! -f "$dir/make.status" ] && kill -0 "$pid" 2>/dev/null; do sleep 5; done
+  deadline=$(($(stat -c %Y "$dir/make.pid") + ${DEBIAN13_MAKE_MINUTES:-45} * 60))
+  while [ ! -f "$dir/make.status" ] && kill -0 "$pid" 2>/dev/null; do
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      pkill -TERM -P "$pid" 2>/dev/null || true
+      kill -TERM "$pid" 2>/dev/null || true
+      rm -f "$dir/make.pid"
+      cat "$dir/make.log"
+      echo "debian13: making the root took over ${DEBIAN13_MAKE_MINUTES:-45} minutes; ended" >&2
+      exit 1
+    fi
+    sleep 5
+  done
   rm -f "$dir/make.pid"
   cat "$dir/make.log"
   [ "$(cat "$dir/make.status" 2>/dev/null)" = 0 ] || { echo "$name: making the root failed" >&2; exit 1; }
@@ -185,6 +198,8 @@ case "$command" in
   test) test_suites "$@" ;;
   run) inside bash -c 'cd /vantora/build 2>/dev/null || cd /; exec "$@"' bash "$@" ;;
   all)
+    # A report left by an earlier run must never stand for this one.
+    rm -f "$dir/results.xml"
     wait_for_making
     make_root
     build

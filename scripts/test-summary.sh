@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints one closing line for the whole `make test`: the ctest suites' counts, from their
-# JUnit reports, plus each fuzz target that ran its time without a finding.
+# JUnit reports, plus each fuzz target that ran its time without a finding. Fails when
+# anything failed or a report is missing (a stage that never got to its suites).
 # Usage: test-summary.sh FUZZ_RESULTS JUNIT...
 set -euo pipefail
 fuzz_results=$1
@@ -24,3 +25,4 @@ if [ -f "$fuzz_results" ]; then
   failed=$((failed + $(grep -c '^failed ' "$fuzz_results" || true)))
 fi
 echo "total: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
