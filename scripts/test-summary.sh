@@ -6,13 +6,13 @@
 set -euo pipefail
 fuzz_results=$1
 shift
-passed=0 failed=0 skipped=0
+passed=0 failed=0 skipped=0 missing=""
 attribute() { # the number in attribute $1 of the <testsuite> element (spread over lines) in file $2
   tr '\n' ' ' <"$2" | grep -o '<testsuite [^>]*>' | head -n 1 |
     sed -n "s/.*[[:space:]]$1=\"\\([0-9]*\\)\".*/\\1/p"
 }
 for report in "$@"; do
-  [ -f "$report" ] || { echo "test summary: $report is missing" >&2; exit 1; }
+  [ -f "$report" ] || { missing+=" $report"; continue; }
   tests=$(attribute tests "$report")
   fails=$(attribute failures "$report")
   skips=$(attribute skipped "$report")
@@ -24,5 +24,5 @@ if [ -f "$fuzz_results" ]; then
   passed=$((passed + $(grep -c '^passed ' "$fuzz_results" || true)))
   failed=$((failed + $(grep -c '^failed ' "$fuzz_results" || true)))
 fi
-echo "total: $passed passed, $failed failed, $skipped skipped"
-[ "$failed" -eq 0 ]
+echo "total: $passed passed, $failed failed, $skipped skipped${missing:+; no report:$missing}"
+[ "$failed" -eq 0 ] && [ -z "$missing" ]
