@@ -125,7 +125,11 @@ lists_ready() {
 #   (14 on Debian 12, 19 on Debian 13);
 # - Plasma 5 (Debian 12) reads the service cache of KF5's kbuildsycoca5, Plasma 6 (Debian
 #   13) that of KF6's kbuildsycoca6; Plasma 6's portal backend is a Qt 6 program that
-#   needs Qt 6's Wayland platform plugin, qt6-wayland.
+#   needs Qt 6's Wayland platform plugin, qt6-wayland;
+# - GNOME 48 (Debian 13) binds global shortcuts after asking in a dialog of
+#   gnome-control-center's, which the hotkey test answers with mutter's remote input; that
+#   needs PipeWire with its session manager. GNOME 43 (Debian 12) has no global shortcuts:
+#   none of these there.
 release_packages() { # $1: the mode
   # (apt-cache's answers are read whole: a reader that stops early would fail the pipe)
   local depends
@@ -142,6 +146,11 @@ release_packages() { # $1: the mode
       echo libkf6service-bin qt6-wayland
     else
       echo libkf5service-bin
+    fi
+    local gnome_version
+    gnome_version=$(apt-cache show --no-all-versions gnome-shell 2>/dev/null | sed -nE 's/^Version: ([0-9]+:)?([0-9]+).*/\2/p')
+    if [ "${gnome_version:-0}" -ge 48 ]; then
+      echo gnome-control-center pipewire wireplumber
     fi
   fi
 }

@@ -37,39 +37,14 @@ trap cleanup EXIT
 
 cat > "$T/session.sh" <<'SESSION'
 #!/usr/bin/env bash
-# The GNOME session, as the unprivileged user: buses, the shell, the portal frontend.
+# The GNOME session, as the unprivileged user: buses, then the shell and the portal.
 set -euo pipefail
-T=$1 WIDTH=$2 HEIGHT=$3
+T=$1 WIDTH=$2 HEIGHT=$3 SESSION_SCRIPT=$4
 echo $$ > "$T/session.pgid"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$T/portals" "$T/out"
-chmod 700 "$XDG_RUNTIME_DIR"
-cp /usr/share/xdg-desktop-portal/portals/gnome.portal /usr/share/xdg-desktop-portal/portals/gtk.portal "$T/portals/"
 dbus-daemon --session --nofork --nopidfile --address="$DBUS_SYSTEM_BUS_ADDRESS" >"$T/system-bus.log" 2>&1 &
 dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$T/session-bus.log" 2>&1 &
 for _ in $(seq 100); do [ -S "$T/session_bus" ] && [ -S "$T/system_bus" ] && break; sleep 0.1; done
-# Known pixels: a plain background of a colour whose red differs from its blue, and a
-# session mode without the overview the shell would otherwise open at start.
-gsettings set org.gnome.desktop.background picture-uri ''
-gsettings set org.gnome.desktop.background color-shading-type solid
-gsettings set org.gnome.desktop.background primary-color '#1f6a3c'
-mkdir -p "$T/share/gnome-shell/modes"
-echo '{"parentMode": "user", "hasOverview": false}' >"$T/share/gnome-shell/modes/vantora-test.json"
-XDG_DATA_DIRS="$T/share:/usr/share" gnome-shell --mode=vantora-test --headless --wayland --no-x11 \
-  --virtual-monitor "${WIDTH}x${HEIGHT}" --wayland-display="$WAYLAND_DISPLAY" >"$T/shell.log" 2>&1 &
-for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "gnome-shell did not start"; exit 1; }
-dbus-send --session --print-reply=literal --dest=org.freedesktop.impl.portal.PermissionStore \
-  /org/freedesktop/impl/portal/PermissionStore org.freedesktop.impl.portal.PermissionStore.SetPermission \
-  string:screenshot boolean:true string:screenshot string: array:string:yes >/dev/null
-/usr/libexec/xdg-desktop-portal --replace >"$T/frontend.log" 2>&1 &
-for _ in $(seq 300); do
-  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
-    org.freedesktop.DBus.Properties.Get string:org.freedesktop.portal.Screenshot string:version \
-    >/dev/null 2>&1 && break
-  sleep 0.1
-done
-touch "$T/ready"
-wait
+bash "$SESSION_SCRIPT" "$T" "$WIDTH" "$HEIGHT"
 SESSION
 chmod 755 "$T/session.sh"
 
@@ -77,7 +52,7 @@ export HOME=$T/home XDG_RUNTIME_DIR=$T/run XDG_CONFIG_HOME=$T/config XDG_DATA_HO
 export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_DESKTOP_PORTAL_DIR=$T/portals WAYLAND_DISPLAY=vantora-gnome
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$T/system_bus DBUS_SESSION_BUS_ADDRESS=unix:path=$T/session_bus
 unset DISPLAY SWAYSOCK HYPRLAND_INSTANCE_SIGNATURE
-setsid "${RUN_AS[@]}" "$T/session.sh" "$T" $WIDTH $HEIGHT >"$T/session.log" 2>&1 &
+setsid "${RUN_AS[@]}" "$T/session.sh" "$T" $WIDTH $HEIGHT "$(dirname "$(readlink -f "$0")")/gnome-session.sh" >"$T/session.log" 2>&1 &
 for _ in $(seq 600); do [ -f "$T/ready" ] && break; sleep 0.1; done
 [ -f "$T/ready" ] || { echo "FAIL: the GNOME session did not come up"; cat "$T/session.log"; exit 1; }
 

@@ -1,0 +1,155 @@
+// The window program's hotkey on GNOME 48, wired as the program wires it, on a headless
+// GNOME session with its real portal: Start binds the window's combination through
+// GlobalShortcuts, GNOME asks its user in its "Add Keyboard Shortcuts" dialog, and the test
+// answers that dialog as a user would, with the pointer (mutter's remote input). Accepted,
+// the field shows the key GNOME reports and a press of it on the keyboard saves the
+// desktop; cancelled, the field is refused with how to bind vantora-shot instead.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/portal/AppRegistration.h"
+#include "platform/portal/PortalTexts.h"
+#include "tests/portal/GnomeSession.h"
+#include "tests/support/Decoders.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/ProgramWindow.h"
+#include "tests/ui/QtWait.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Width = 800, Height = 600;
+// The desktop's known colours (tests/portal/gnome-session.sh): its background, and the
+// shell's top bar.
+using Colour = std::array<int, 3>;
+constexpr Colour Background{0x1f, 0x6a, 0x3c};
+constexpr Colour TopBar{0, 0, 0};
+
+Colour At(const testsupport::RGBImage& picture, int x, int y) {
+  const std::uint8_t* pixel = picture.At(x, y);
+  return {pixel[0], pixel[1], pixel[2]};
+}
+
+// X keysyms of Ctrl+Shift+W.
+constexpr std::uint32_t ControlL = 0xffe3, ShiftL = 0xffe1, KeyW = 0x0077;
+
+// The session as the program sees it on GNOME: a Wayland display, no compositor socket of
+// its own (this process's session bus is GNOME's).
+road::TSessionEnvironment GnomeEnvironment(const std::string& display) {
+  road::TSessionEnvironment environment;
+  environment.waylandDisplay = display.c_str();
+  environment.sessionType = "wayland";
+  return environment;
+}
+
+// GNOME with the program on it, saving PNG files of the desktop into `out`, and the user's
+// pointer and keyboard.
+struct GnomeWithProgram {
+  GnomeWithProgram() {
+    // The program names itself to the portal; GNOME keeps its screenshot permission under
+    // that name, allowed as after the user's first yes.
+    session.AllowScreenshots(portal::AppId);
+    fs::create_directories(out);
+  }
+  // Checks the program's roads, then presses Start with Ctrl+Shift+W in the window's fields.
+  void StartWithCtrlShiftW() {
+    program = std::make_unique<uitest::ProgramWindow>(GnomeEnvironment(session.WaylandDisplay()));
+    ASSERT_EQ(program->desktop.Road().capturer, road::TCapturer::Portal);
+    ASSERT_EQ(program->desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts)
+        << "the portal offers no GlobalShortcuts here";
+    program->SaveInto(out, output::ofPNG);
+    const auto& c = program->window.controls();
+    c.radioArea->SetItemIndex(app::caDesktop);
+    c.chkCtrl->setChecked(true);
+    c.chkShift->setChecked(true);
+    c.chkAlt->setChecked(false);
+    c.chkWin->setChecked(false);
+    c.edtHot->setText(QStringLiteral("w"));
+    QTest::mouseClick(c.btnStart, Qt::LeftButton);
+  }
+  // Waits for GNOME's dialog (the only window on the desktop) while the program waits for
+  // its answer; the field is neither bound nor refused meanwhile.
+  void WaitForDialog(portaltest::ShellWindow* dialog) {
+    std::vector<portaltest::ShellWindow> windows;
+    ASSERT_TRUE(qtwait::WaitUntil([&] { return !(windows = session.Windows()).empty(); }, 30000))
+        << "GNOME showed no dialog" << session.Logs();
+    ASSERT_EQ(windows.size(), 1u) << windows[1].title;
+    *dialog = windows.front();
+    EXPECT_FALSE(program->window.HotkeyRefusedShown());
+    EXPECT_EQ(program->window.HotkeyToolTip().toStdString(), "") << "the field settled before the user answered";
+  }
+
+  portaltest::GnomeSession session{Width, Height};
+  const dbus::TBus bus = session.Connect();  // this process's session bus is now GNOME's
+  const portaltest::RemoteInput user{bus};
+  testsupport::TempDir dir;
+  const std::string out = dir.File("out");
+  std::unique_ptr<uitest::ProgramWindow> program;
+};
+
+// The dialog's buttons: Cancel at the left of its header, Add at the right.
+struct Point {
+  double x, y;
+};
+Point CancelButton(const portaltest::ShellWindow& dialog) { return {dialog.x + 40.0, dialog.y + 25.0}; }
+Point AddButton(const portaltest::ShellWindow& dialog) { return {dialog.x + dialog.width - 40.0, dialog.y + 25.0}; }
+
+std::optional<std::string> SkipReason() {
+  std::string missing = portaltest::GnomeShortcutsMissing();
+  if (missing.empty()) return std::nullopt;
+  return missing;
+}
+
+TEST(GnomeHotkey, AcceptedInGnomesDialogTheKeyIsShownAndItsPressSavesTheDesktop) {
+  if (const auto missing = SkipReason()) GTEST_SKIP() << *missing;
+  GnomeWithProgram gnome;
+  ASSERT_NO_FATAL_FAILURE(gnome.StartWithCtrlShiftW());
+  portaltest::ShellWindow dialog;
+  ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog(&dialog));
+
+  gnome.user.Click(AddButton(dialog).x, AddButton(dialog).y);
+  // GNOME names the key its way ("Press <Shift><Control>w").
+  ui::MainWindow& window = gnome.program->window;
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return window.HotkeyToolTip().contains(QStringLiteral("<Shift><Control>w")); },
+                                20000))
+      << window.HotkeyToolTip().toStdString() << gnome.session.Logs();
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return gnome.session.Windows().empty(); }, 20000)) << "the dialog stayed";
+
+  gnome.user.PressKeys({ControlL, ShiftL, KeyW});
+  const std::string saved = gnome.out + "/1-.png";
+  // A press is handled whole on this thread, between two looks: a file there is complete.
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return fs::exists(saved); }, 30000)) << "the press saved nothing";
+  const testsupport::RGBImage picture = testsupport::DecodeImageFile(saved);
+  ASSERT_EQ(picture.width, Width);
+  ASSERT_EQ(picture.height, Height);
+  // The background below, the shell's black bar above: the desktop, the right way up.
+  EXPECT_EQ(At(picture, 10, Height - 10), Background);
+  EXPECT_EQ(At(picture, Width - 10, Height / 2), Background);
+  EXPECT_EQ(At(picture, Width * 3 / 4, 4), TopBar);
+}
+
+TEST(GnomeHotkey, CancelledInGnomesDialogTheFieldIsRefusedWithHowToBindTheCommand) {
+  if (const auto missing = SkipReason()) GTEST_SKIP() << *missing;
+  GnomeWithProgram gnome;
+  ASSERT_NO_FATAL_FAILURE(gnome.StartWithCtrlShiftW());
+  portaltest::ShellWindow dialog;
+  ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog(&dialog));
+
+  gnome.user.Click(CancelButton(dialog).x, CancelButton(dialog).y);
+  ui::MainWindow& window = gnome.program->window;
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return window.HotkeyRefusedShown(); }, 20000))
+      << window.HotkeyToolTip().toStdString() << gnome.session.Logs();
+  EXPECT_EQ(window.HotkeyToolTip().toStdString(), std::string(portal::HotkeyRefusedText));
+}
+
+}  // namespace
