@@ -6,6 +6,8 @@
 // desktop; cancelled, the field is refused with how to bind vantora-shot instead.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,11 +16,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/portal/AppRegistration.h"
 #include "platform/portal/PortalTexts.h"
 #include "tests/portal/GnomeSession.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ProgramWindow.h"
 #include "tests/ui/QtWait.h"
@@ -51,6 +55,34 @@ road::TSessionEnvironment GnomeEnvironment(const std::string& display) {
   return environment;
 }
 
+// The dialog's buttons: Cancel at the left of its header, Add at the right.
+struct Point {
+  double x, y;
+};
+Point CancelButton(const portaltest::ShellWindow& dialog) { return {dialog.x + 50.0, dialog.y + 22.0}; }
+Point AddButton(const portaltest::ShellWindow& dialog) { return {dialog.x + dialog.width - 40.0, dialog.y + 22.0}; }
+
+// The program installed as its package installs it (`cmake --install`): the portal takes
+// the id the program names itself by only where a desktop file of that name is installed.
+struct InstalledProgram {
+  InstalledProgram() {
+    ::chmod(dir.Path().c_str(), 0755);  // the session's user reads it
+    int status = 0;
+    const std::string log =
+        testsupport::Run(std::string(CMAKE_EXE) + " --install " BUILD_DIR " --prefix " + dir.Path() + " 2>&1", &status);
+    if (status != 0) throw std::runtime_error("cmake --install failed: " + log);
+  }
+  std::string DataDir() const { return dir.File("share"); }
+  testsupport::TempDir dir;
+};
+
+// Installed once for the suite's process, while it still runs as the user who built it
+// (where that is root, the first session makes this process the unprivileged user).
+const InstalledProgram& Installed() {
+  static const InstalledProgram installed;
+  return installed;
+}
+
 // GNOME with the program on it, saving PNG files of the desktop into `out`, and the user's
 // pointer and keyboard.
 struct GnomeWithProgram {
@@ -78,30 +110,40 @@ struct GnomeWithProgram {
   }
   // Waits for GNOME's dialog (the only window on the desktop) while the program waits for
   // its answer; the field is neither bound nor refused meanwhile.
-  void WaitForDialog(portaltest::ShellWindow* dialog) {
+  void WaitForDialog() {
     std::vector<portaltest::ShellWindow> windows;
-    ASSERT_TRUE(qtwait::WaitUntil([&] { return !(windows = session.Windows()).empty(); }, 30000))
+    ui::MainWindow& window = program->window;
+    ASSERT_TRUE(qtwait::WaitUntil(
+        [&] { return !(windows = session.Windows()).empty() || !window.HotkeyToolTip().isEmpty(); }, 30000))
         << "GNOME showed no dialog" << session.Logs();
+    ASSERT_FALSE(windows.empty()) << "the field settled without GNOME's dialog: "
+                                  << window.HotkeyToolTip().toStdString() << session.Logs();
     ASSERT_EQ(windows.size(), 1u) << windows[1].title;
-    *dialog = windows.front();
-    EXPECT_FALSE(program->window.HotkeyRefusedShown());
-    EXPECT_EQ(program->window.HotkeyToolTip().toStdString(), "") << "the field settled before the user answered";
+    EXPECT_FALSE(window.HotkeyRefusedShown());
+  }
+  // Clicks the dialog's button until the dialog is gone. The dialog is looked up before each
+  // click: it is placed a moment after it appears, and may not take a click at once.
+  void ClickUntilTheDialogCloses(Point (*button)(const portaltest::ShellWindow&)) {
+    for (int click = 0; click < 10; ++click) {
+      const std::vector<portaltest::ShellWindow> windows = session.Windows();
+      if (windows.empty()) return;
+      const portaltest::ShellWindow& dialog = windows.front();
+      if (dialog.width > 0 && (dialog.x > 0 || dialog.y > 0)) {  // placed (centred, never at 0,0)
+        const Point at = button(dialog);
+        user.Click(at.x, at.y);
+      }
+      if (qtwait::WaitUntil([&] { return session.Windows().empty(); }, 2000)) return;
+    }
+    FAIL() << "the dialog did not close";
   }
 
-  portaltest::GnomeSession session{Width, Height};
+  portaltest::GnomeSession session{Width, Height, Installed().DataDir()};
   const dbus::TBus bus = session.Connect();  // this process's session bus is now GNOME's
   const portaltest::RemoteInput user{bus};
   testsupport::TempDir dir;
   const std::string out = dir.File("out");
   std::unique_ptr<uitest::ProgramWindow> program;
 };
-
-// The dialog's buttons: Cancel at the left of its header, Add at the right.
-struct Point {
-  double x, y;
-};
-Point CancelButton(const portaltest::ShellWindow& dialog) { return {dialog.x + 40.0, dialog.y + 25.0}; }
-Point AddButton(const portaltest::ShellWindow& dialog) { return {dialog.x + dialog.width - 40.0, dialog.y + 25.0}; }
 
 std::optional<std::string> SkipReason() {
   std::string missing = portaltest::GnomeShortcutsMissing();
@@ -113,17 +155,15 @@ TEST(GnomeHotkey, AcceptedInGnomesDialogTheKeyIsShownAndItsPressSavesTheDesktop)
   if (const auto missing = SkipReason()) GTEST_SKIP() << *missing;
   GnomeWithProgram gnome;
   ASSERT_NO_FATAL_FAILURE(gnome.StartWithCtrlShiftW());
-  portaltest::ShellWindow dialog;
-  ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog(&dialog));
+  ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog());
 
-  gnome.user.Click(AddButton(dialog).x, AddButton(dialog).y);
+  ASSERT_NO_FATAL_FAILURE(gnome.ClickUntilTheDialogCloses(AddButton));
   // GNOME names the key its way ("Press <Shift><Control>w").
   ui::MainWindow& window = gnome.program->window;
   ASSERT_TRUE(qtwait::WaitUntil([&] { return window.HotkeyToolTip().contains(QStringLiteral("<Shift><Control>w")); },
                                 20000))
       << window.HotkeyToolTip().toStdString() << gnome.session.Logs();
   EXPECT_FALSE(window.HotkeyRefusedShown());
-  ASSERT_TRUE(qtwait::WaitUntil([&] { return gnome.session.Windows().empty(); }, 20000)) << "the dialog stayed";
 
   gnome.user.PressKeys({ControlL, ShiftL, KeyW});
   const std::string saved = gnome.out + "/1-.png";
@@ -142,10 +182,9 @@ TEST(GnomeHotkey, CancelledInGnomesDialogTheFieldIsRefusedWithHowToBindTheComman
   if (const auto missing = SkipReason()) GTEST_SKIP() << *missing;
   GnomeWithProgram gnome;
   ASSERT_NO_FATAL_FAILURE(gnome.StartWithCtrlShiftW());
-  portaltest::ShellWindow dialog;
-  ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog(&dialog));
+  ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog());
 
-  gnome.user.Click(CancelButton(dialog).x, CancelButton(dialog).y);
+  ASSERT_NO_FATAL_FAILURE(gnome.ClickUntilTheDialogCloses(CancelButton));
   ui::MainWindow& window = gnome.program->window;
   ASSERT_TRUE(qtwait::WaitUntil([&] { return window.HotkeyRefusedShown(); }, 20000))
       << window.HotkeyToolTip().toStdString() << gnome.session.Logs();

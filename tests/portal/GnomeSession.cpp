@@ -1,6 +1,8 @@
 #include "tests/portal/GnomeSession.h"
 
-#include <sys/stat.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -20,13 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* SessionUser = "nobody";
-constexpr const char* SessionGroup = "nogroup";
+constexpr const char* SessionUserName = "nobody";
 constexpr const char* RemoteDesktop = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* RemoteSession = "org.gnome.Mutter.RemoteDesktop.Session";
 constexpr const char* ScreenCast = "org.gnome.Mutter.ScreenCast";
-
-bool AsRoot() { return geteuid() == 0; }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,8 +36,10 @@ std::string ReadText(const std::string& path) {
 
 std::string Tail(const std::string& text, std::size_t lines = 15) {
   std::size_t start = text.size();
-  for (std::size_t n = 0; n <= lines && start > 0; ++n) start = text.rfind('\n', start - 1);
-  return start == std::string::npos ? text : text.substr(start + 1);
+  for (std::size_t n = 0; n <= lines; ++n) {
+    if (start == 0 || (start = text.rfind('\n', start - 1)) == std::string::npos) return text;
+  }
+  return text.substr(start + 1);
 }
 
 std::string ReadObjectPath(const dbus::TMessage& reply, const char* what) {
@@ -62,27 +63,33 @@ std::string GnomeShortcutsMissing() {
   return {};
 }
 
-std::vector<std::string> GnomeSession::AsUser(std::vector<std::string> argv) const {
+GnomeSession::SessionUser::SessionUser() {
+  if (geteuid() != 0) return;
+  const passwd* user = getpwnam(SessionUserName);
+  if (user == nullptr) throw std::runtime_error("the tests run as root and there is no user nobody to run GNOME as");
+  if (setgroups(0, nullptr) != 0 || setresgid(user->pw_gid, user->pw_gid, user->pw_gid) != 0 ||
+      setresuid(user->pw_uid, user->pw_uid, user->pw_uid) != 0)
+    throw std::runtime_error("cannot become the user nobody to run GNOME as");
+  // A change of user leaves the process undumpable, its /proc entries root's: the portal,
+  // which reads its callers' there, would refuse this one.
+  prctl(PR_SET_DUMPABLE, 1);
+}
+
+std::vector<std::string> GnomeSession::Clean(std::vector<std::string> argv) {
   // The caller's display and other desktops are none of the session's business.
   std::vector<std::string> prefixed{"env", "-u", "DISPLAY", "-u", "SWAYSOCK", "-u", "HYPRLAND_INSTANCE_SIGNATURE"};
-  if (AsRoot()) {
-    // The parent-death signal goes with the change of user: setpriv sets it again.
-    prefixed.insert(prefixed.begin(), {"setpriv", std::string("--reuid=") + SessionUser,
-                                       std::string("--regid=") + SessionGroup, "--clear-groups", "--pdeathsig", "TERM"});
-  }
   prefixed.insert(prefixed.end(), argv.begin(), argv.end());
   return prefixed;
 }
 
-GnomeSession::GnomeSession(int width, int height) : display_("vantora-gnome-" + std::to_string(::getpid())) {
+GnomeSession::GnomeSession(int width, int height, const std::string& dataDir) : display_("vantora-gnome-" + std::to_string(::getpid())) {
   for (const char* sub : {"home", "system", "session", "run"}) fs::create_directories(dir_.File(sub));
-  ::chmod(dir_.Path().c_str(), 0755);
-  if (AsRoot()) testsupport::Run("chown -R " + std::string(SessionUser) + ":" + SessionGroup + " '" + dir_.Path() + "'");
   env_ = {"HOME=" + dir_.File("home"),
           "XDG_RUNTIME_DIR=" + dir_.File("run"),
           "XDG_CONFIG_HOME=" + dir_.File("home/.config"),
           "XDG_DATA_HOME=" + dir_.File("home/.local/share"),
           "XDG_CACHE_HOME=" + dir_.File("home/.cache"),
+          "XDG_DATA_DIRS=" + (dataDir.empty() ? "" : dataDir + ":") + "/usr/local/share:/usr/share",
           "XDG_CURRENT_DESKTOP=GNOME",
           "XDG_SESSION_TYPE=wayland",
           "XDG_DESKTOP_PORTAL_DIR=" + dir_.File("portals"),
@@ -90,17 +97,13 @@ GnomeSession::GnomeSession(int width, int height) : display_("vantora-gnome-" + 
           "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + dir_.File("system/bus"),
           "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir_.File("session/bus")};
   systemBus_ = std::make_unique<testsupport::PrivateBus>(
-      dir_.File("system"), testsupport::PrivateBusOptions{.prefix = AsUser({}), .env = env_, .log = dir_.File("system-bus.log")});
+      dir_.File("system"), testsupport::PrivateBusOptions{.prefix = Clean({}), .env = env_, .log = dir_.File("system-bus.log")});
   // The services the bus starts (the portal's backends, the dialog's provider) get its
   // environment: the session's.
   sessionBus_ = std::make_unique<testsupport::PrivateBus>(
-      dir_.File("session"), testsupport::PrivateBusOptions{.prefix = AsUser({}),
-                                                           .env = env_,
-                                                           .log = dir_.File("session-bus.log"),
-                                                           .admitEveryUser = true,
-                                                           .activatesServices = true});
+      dir_.File("session"), testsupport::PrivateBusOptions{.prefix = Clean({}), .env = env_, .log = dir_.File("session-bus.log")});
   session_ = std::make_unique<testsupport::Process>(
-      AsUser({"bash", GNOME_SESSION_SCRIPT, dir_.Path(), std::to_string(width), std::to_string(height), "remote"}), env_,
+      Clean({"bash", GNOME_SESSION_SCRIPT, dir_.Path(), std::to_string(width), std::to_string(height), "remote"}), env_,
       dir_.File("session.log"));
   const std::string ready = dir_.File("ready");
   testsupport::WaitFor([&] { return fs::exists(ready) || !session_->Running(); }, 120s);

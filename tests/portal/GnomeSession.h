@@ -1,9 +1,11 @@
 #pragma once
 // A headless GNOME session for the window's tests (tests/portal/gnome-session.sh in
 // remote mode): private system and session buses, gnome-shell on a virtual monitor,
-// PipeWire, the real portal with GNOME's backends, all as an unprivileged user when the
-// tests run as root; the session bus admits this process and starts the services GNOME
-// starts on demand (the portal's backends, the shortcut dialog's provider). With it, the
+// PipeWire, the real portal with GNOME's backends; the session bus starts the services
+// GNOME starts on demand (the portal's backends, the shortcut dialog's provider). The
+// session and this process run as one user, as a desktop and its programs do (the portal
+// refuses a caller it cannot see in /proc): where the tests run as root, this process
+// becomes the unprivileged user nobody for good (gnome-shell refuses root). With it, the
 // user's side: mutter's remote input (a pointer and a keyboard on the virtual monitor),
 // and the shell's windows as it reports them.
 #include <cstdint>
@@ -32,8 +34,10 @@ struct ShellWindow {
 
 class GnomeSession {
  public:
-  // Throws std::runtime_error, with the logs' ends, when the session does not come up.
-  GnomeSession(int width, int height);
+  // dataDir: a share folder the session sees before the system's (programs installed
+  // there: their desktop files). Throws std::runtime_error, with the logs' ends, when the
+  // session does not come up.
+  GnomeSession(int width, int height, const std::string& dataDir = {});
   ~GnomeSession();
   GnomeSession(const GnomeSession&) = delete;
   GnomeSession& operator=(const GnomeSession&) = delete;
@@ -50,8 +54,13 @@ class GnomeSession {
   std::string Logs() const;
 
  private:
-  std::vector<std::string> AsUser(std::vector<std::string> argv) const;
+  struct SessionUser {
+    SessionUser();
+  };
+  // argv without the caller's display or another desktop's sockets in its environment.
+  static std::vector<std::string> Clean(std::vector<std::string> argv);
 
+  const SessionUser user_;  // first: everything after is made as the session's user
   testsupport::TempDir dir_;
   std::string display_;
   std::vector<std::string> env_;

@@ -30,8 +30,7 @@ PrivateBus::PrivateBus(const std::string& folder, const PrivateBusOptions& optio
            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
            "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>\n"
            "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-        << (options.activatesServices ? "<standard_session_servicedirs/>" : "") << "</busconfig>\n";
+           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
     argv.push_back("--config-file=" + config);
   } else {
     argv.push_back("--session");

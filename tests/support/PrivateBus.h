@@ -21,9 +21,6 @@ struct PrivateBusOptions {
   // Admits every user, not only the daemon's own: the test process runs as root while the
   // session it tests runs as an unprivileged user.
   bool admitEveryUser = false;
-  // With admitEveryUser: the bus starts the session services installed on the system when
-  // asked for them, as a desktop's bus does (otherwise only the names owned on it answer).
-  bool activatesServices = false;
 };
 
 // A connection of this process of its own to the bus at the address; none where nothing
