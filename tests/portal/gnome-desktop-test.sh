@@ -41,6 +41,7 @@ cat > "$T/session.sh" <<'SESSION'
 set -euo pipefail
 T=$1 WIDTH=$2 HEIGHT=$3 SESSION_SCRIPT=$4
 echo $$ > "$T/session.pgid"
+mkdir -p "$T/out"
 dbus-daemon --session --nofork --nopidfile --address="$DBUS_SYSTEM_BUS_ADDRESS" >"$T/system-bus.log" 2>&1 &
 dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$T/session-bus.log" 2>&1 &
 for _ in $(seq 100); do [ -S "$T/session_bus" ] && [ -S "$T/system_bus" ] && break; sleep 0.1; done
