@@ -15,7 +15,6 @@
 #include <array>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
 #include "platform/portal/AppRegistration.h"
@@ -145,14 +144,9 @@ struct GnomeWithProgram {
   std::unique_ptr<uitest::ProgramWindow> program;
 };
 
-std::optional<std::string> SkipReason() {
-  std::string missing = portaltest::GnomeShortcutsMissing();
-  if (missing.empty()) return std::nullopt;
-  return missing;
-}
-
 TEST(GnomeHotkey, AcceptedInGnomesDialogTheKeyIsShownAndItsPressSavesTheDesktop) {
-  if (const auto missing = SkipReason()) GTEST_SKIP() << *missing;
+  const std::string missing = portaltest::GnomeShortcutsMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
   GnomeWithProgram gnome;
   ASSERT_NO_FATAL_FAILURE(gnome.StartWithCtrlShiftW());
   ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog());
@@ -179,7 +173,8 @@ TEST(GnomeHotkey, AcceptedInGnomesDialogTheKeyIsShownAndItsPressSavesTheDesktop)
 }
 
 TEST(GnomeHotkey, CancelledInGnomesDialogTheFieldIsRefusedWithHowToBindTheCommand) {
-  if (const auto missing = SkipReason()) GTEST_SKIP() << *missing;
+  const std::string missing = portaltest::GnomeShortcutsMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
   GnomeWithProgram gnome;
   ASSERT_NO_FATAL_FAILURE(gnome.StartWithCtrlShiftW());
   ASSERT_NO_FATAL_FAILURE(gnome.WaitForDialog());
