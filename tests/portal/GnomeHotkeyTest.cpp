@@ -15,13 +15,12 @@
 #include <array>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 
 #include "platform/portal/AppRegistration.h"
 #include "platform/portal/PortalTexts.h"
 #include "tests/portal/GnomeSession.h"
+#include "tests/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
-#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ProgramWindow.h"
 #include "tests/ui/QtWait.h"
@@ -61,26 +60,15 @@ struct Point {
 Point CancelButton(const portaltest::ShellWindow& dialog) { return {dialog.x + 50.0, dialog.y + 22.0}; }
 Point AddButton(const portaltest::ShellWindow& dialog) { return {dialog.x + dialog.width - 40.0, dialog.y + 22.0}; }
 
-// The program installed as its package installs it (`cmake --install`): the portal takes
-// the id the program names itself by only where a desktop file of that name is installed.
-struct InstalledProgram {
-  InstalledProgram() {
-    ::chmod(dir.Path().c_str(), 0755);  // the session's user reads it
-    int status = 0;
-    const std::string log =
-        testsupport::Run(std::string(CMAKE_EXE) + " --install " BUILD_DIR " --prefix " + dir.Path() + " 2>&1", &status);
-    if (status != 0) throw std::runtime_error("cmake --install failed: " + log);
+// The window program's desktop entry, installed where the session looks for applications
+// (made before the session, which may make this process another user: readable by all).
+struct ProgramEntry {
+  ProgramEntry() {
+    portaltest::InstallDesktopEntry(dir.Path());
+    ::chmod(dir.Path().c_str(), 0755);
   }
-  std::string DataDir() const { return dir.File("share"); }
   testsupport::TempDir dir;
 };
-
-// Installed once for the suite's process, while it still runs as the user who built it
-// (where that is root, the first session makes this process the unprivileged user).
-const InstalledProgram& Installed() {
-  static const InstalledProgram installed;
-  return installed;
-}
 
 // GNOME with the program on it, saving PNG files of the desktop into `out`, and the user's
 // pointer and keyboard.
@@ -136,7 +124,8 @@ struct GnomeWithProgram {
     FAIL() << "the dialog did not close";
   }
 
-  portaltest::GnomeSession session{Width, Height, Installed().DataDir()};
+  const ProgramEntry entry;
+  portaltest::GnomeSession session{Width, Height, entry.dir.Path()};
   const dbus::TBus bus = session.Connect();  // this process's session bus is now GNOME's
   const portaltest::RemoteInput user{bus};
   testsupport::TempDir dir;

@@ -21,11 +21,12 @@ namespace {
 constexpr const char* BackendName = "org.freedesktop.impl.portal.desktop.vantoratest";
 constexpr const char* DesktopName = "vantoratest";
 
-// The window program's desktop entry where the frontend looks for applications, as an
-// installed program has it: a newer frontend (1.22, not 1.20) takes an id through its host
-// registry only when an entry of that name exists and its Exec is a program, so without
-// it GlobalShortcuts answers "An app id is required". Exec names this test process, the
-// program the portal sees.
+}  // namespace
+
+bool PumpUntil(const dbus::TBus& bus, const std::function<bool()>& condition, int timeoutMs) {
+  return bus.WaitUntil(condition, dbus::TClock::now() + std::chrono::milliseconds(timeoutMs));
+}
+
 void InstallDesktopEntry(const std::string& dataHome) {
   std::ifstream in(DESKTOP_TEMPLATE);
   std::string entry(std::istreambuf_iterator<char>(in), {});
@@ -39,12 +40,6 @@ void InstallDesktopEntry(const std::string& dataHome) {
   replace("@no_display@", "false");
   std::filesystem::create_directories(dataHome + "/applications");
   std::ofstream(dataHome + "/applications/" + portal::AppId + ".desktop") << entry;
-}
-
-}  // namespace
-
-bool PumpUntil(const dbus::TBus& bus, const std::function<bool()>& condition, int timeoutMs) {
-  return bus.WaitUntil(condition, dbus::TClock::now() + std::chrono::milliseconds(timeoutMs));
 }
 
 std::vector<std::string> FilesIn(const std::string& dir) {

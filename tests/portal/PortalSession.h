@@ -75,6 +75,14 @@ class PortalSession {
 // Dispatches the connection until the condition holds or the timeout passes.
 bool PumpUntil(const dbus::TBus& bus, const std::function<bool()>& condition, int timeoutMs = 20'000);
 
+// The window program's desktop entry in dataHome/applications, as an installed program has
+// it: the frontend registers an id through its host registry only where an entry of that
+// name exists (1.20 answers "App info not found" without one; 1.22 also wants its Exec to
+// be a program), and without an id GNOME 48 refuses the shortcut and frontend 1.22 answers
+// GlobalShortcuts "An app id is required". Exec names this test process, the program the
+// portal sees.
+void InstallDesktopEntry(const std::string& dataHome);
+
 // The files in a folder (names only).
 std::vector<std::string> FilesIn(const std::string& dir);
 
