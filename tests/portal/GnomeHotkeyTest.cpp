@@ -24,6 +24,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ProgramWindow.h"
 #include "tests/ui/QtWait.h"
+#include "ui/design/WindowTexts.h"
 
 namespace {
 
@@ -96,17 +97,19 @@ struct GnomeWithProgram {
     QTest::mouseClick(c.btnStart, Qt::LeftButton);
   }
   // Waits for GNOME's dialog (the only window on the desktop) while the program waits for
-  // its answer; the field is neither bound nor refused meanwhile.
+  // its answer; the field says it waits meanwhile, neither bound nor refused.
   void WaitForDialog() {
     std::vector<portaltest::ShellWindow> windows;
     ui::MainWindow& window = program->window;
-    ASSERT_TRUE(qtwait::WaitUntil(
-        [&] { return !(windows = session.Windows()).empty() || !window.HotkeyToolTip().isEmpty(); }, 30000))
+    const QString waiting = QString::fromStdString(ui::texts::HotkeyWaiting.Str());
+    const auto settled = [&] { return !window.HotkeyToolTip().isEmpty() && window.HotkeyToolTip() != waiting; };
+    ASSERT_TRUE(qtwait::WaitUntil([&] { return !(windows = session.Windows()).empty() || settled(); }, 30000))
         << "GNOME showed no dialog" << session.Logs();
     ASSERT_FALSE(windows.empty()) << "the field settled without GNOME's dialog: "
                                   << window.HotkeyToolTip().toStdString() << session.Logs();
     ASSERT_EQ(windows.size(), 1u) << windows[1].title;
     EXPECT_FALSE(window.HotkeyRefusedShown());
+    EXPECT_EQ(window.HotkeyToolTip(), waiting) << "the field does not say it waits for GNOME's answer";
   }
   // Clicks the dialog's button until the dialog is gone. The dialog is looked up before each
   // click: it is placed a moment after it appears, and may not take a click at once.

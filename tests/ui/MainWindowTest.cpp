@@ -482,15 +482,16 @@ TEST(MainWindow, FullWidthLetterIsItsKeyAndAKanaIsRefused) {
   window.close();
 }
 
-// The field's one entry point: a pending answer leaves the field as it was; the desktop's
-// later answer marks or clears it with its own word as the tooltip.
-TEST(MainWindow, APendingOutcomeKeepsTheFieldUntilTheDesktopAnswers) {
+// The field's one entry point: a pending answer says the field waits (no longer red: nothing
+// is refused yet); the desktop's later answer marks or clears it with its own word as the
+// tooltip.
+TEST(MainWindow, APendingOutcomeShowsTheFieldWaitingUntilTheDesktopAnswers) {
   MainWindow window;
   window.Create();
   window.ShowHotkeyOutcome({/*refused=*/true, "held elsewhere"});
   window.ShowHotkeyOutcome({/*refused=*/false, {}, /*pending=*/true});
-  EXPECT_TRUE(window.HotkeyRefusedShown());
-  EXPECT_EQ(window.HotkeyToolTip().toStdString(), "held elsewhere");
+  EXPECT_FALSE(window.HotkeyRefusedShown());
+  EXPECT_TRUE(window.HotkeyToolTip().contains(U("待っています"))) << window.HotkeyToolTip().toStdString();
   window.ShowHotkeyOutcome({/*refused=*/false, "bound as Ctrl+Alt+W"});
   EXPECT_FALSE(window.HotkeyRefusedShown());
   EXPECT_EQ(window.HotkeyToolTip().toStdString(), "bound as Ctrl+Alt+W");

@@ -5,6 +5,7 @@
 namespace ui::design {
 
 THotkeyFieldLook HotkeyFieldLook(const app::THotkeyOutcome& outcome) {
+  if (outcome.pending) return {false, outcome.tooltip.empty() ? texts::HotkeyWaiting.Str() : outcome.tooltip};
   if (!outcome.tooltip.empty()) return {outcome.refused, outcome.tooltip};
   return {outcome.refused, outcome.refused ? texts::HotkeyRefused.Str() : std::string()};
 }

@@ -21,7 +21,8 @@ struct THotkeyFieldLook {
 };
 
 // The outcome's own tooltip when it brings one, else the usual refusal text for a refused
-// combination and none for a bound one.
+// combination, the waiting text while the desktop has not answered (the field is not red
+// then: nothing is refused yet), and none for a bound one.
 THotkeyFieldLook HotkeyFieldLook(const app::THotkeyOutcome& outcome);
 
 }  // namespace ui::design

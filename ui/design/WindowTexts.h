@@ -16,5 +16,7 @@ inline constexpr text::Text radioFormat{"window.radioFormat"};
 inline constexpr text::Text btnStart{"window.btnStart"};
 // The hotkey field's tooltip while the system refuses the combination.
 inline constexpr text::Text HotkeyRefused{"window.edtHot.refused"};
+// The hotkey field's tooltip while the desktop has not answered (it may be asking the user).
+inline constexpr text::Text HotkeyWaiting{"window.edtHot.waiting"};
 
 }  // namespace ui::texts

@@ -204,7 +204,6 @@ app::OutputFormat MainWindow::radioFormat() const {
 }
 
 void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
-  if (outcome.pending) return;
   const design::THotkeyFieldLook look = design::HotkeyFieldLook(outcome);
   ShowHotkeyState(look.refused, look.tooltip);
 }
