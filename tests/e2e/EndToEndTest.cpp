@@ -23,6 +23,7 @@
 #include "tests/platform/XServer.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Platform.h"
+#include "tests/support/LogText.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
@@ -102,7 +103,7 @@ class Desktop {
         ADD_FAILURE() << "the test window did not start";
         break;
       }
-      log = ReadText(testWindowLog_);
+      log = testsupport::ReadText(testWindowLog_);
       testWindow_ = std::stoul(log.substr(log.find("window ") + 7));
       managed = testsupport::WaitFor([&] { return Managed(testWindow_); }, 10s);
     }
@@ -118,7 +119,7 @@ class Desktop {
       if (ids.empty()) return false;
       window_ = std::stoul(ids);
       return Managed(window_);
-    })) << "the program's window did not show: " << ReadText(programLog_);
+    })) << "the program's window did not show: " << testsupport::ReadText(programLog_);
   }
 
   ~Desktop() {
@@ -131,12 +132,8 @@ class Desktop {
   std::string X(const std::string& command, int* status = nullptr) const {
     return testsupport::Run("DISPLAY=" + server_->Display() + " " + command + " 2>/dev/null", status);
   }
-  static std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   bool TestWindowSaid(const std::string& text) const {
-    return ReadText(testWindowLog_).find(text) != std::string::npos;
+    return testsupport::ReadText(testWindowLog_).find(text) != std::string::npos;
   }
   // Viewable and framed by the window manager.
   bool Managed(unsigned long window) const {
@@ -214,7 +211,7 @@ class Desktop {
   unsigned long ProgramWindow() const { return window_; }
   const ServerConfig& Config() const { return config_; }
   const std::string& Display() const { return server_->Display(); }
-  std::string ProgramLog() const { return ReadText(programLog_); }
+  std::string ProgramLog() const { return testsupport::ReadText(programLog_); }
 
   // Visible windows whose title is exactly this text.
   std::vector<unsigned long> WindowsNamed(const std::string& title) const {

@@ -7,12 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/kwin/ScreenShot2.h"
 #include "tests/support/Process.h"
+#include "tests/support/LogText.h"
 #include "tests/support/WaitFor.h"
 
 namespace fs = std::filesystem;
@@ -48,20 +47,7 @@ std::string CompositingType(sd_bus* bus) {
 }
 
 // The last lines of a log, for a message.
-std::string Tail(const std::string& text, std::size_t lines = 15) {
-  std::size_t start = text.size();
-  for (std::size_t n = 0; n <= lines && start > 0; ++n) start = text.rfind('\n', start - 1);
-  return start == std::string::npos ? text : text.substr(start + 1);
-}
-
 }  // namespace
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> KWinSession::AsUser(std::vector<std::string> argv) const {
   if (!AsRoot()) return argv;
@@ -117,7 +103,7 @@ KWinSession::KWinSession(const KWinSessionOptions& options) {
               "--socket", display, "--no-lockscreen"}),
       kwinEnv, dir_.File("kwin.log"));
   const dbus::TBus bus = Connect();
-  const auto log = [&] { return Tail(ReadText(dir_.File("kwin.log"))); };
+  const auto log = [&] { return testsupport::LastLines(testsupport::ReadText(dir_.File("kwin.log"))); };
   // Up once it owns its name; a KWin that cannot run here ends at once.
   if (!testsupport::WaitFor([&] { return !kwin_->Running() || testsupport::NameOwned(bus.Get(), "org.kde.KWin"); }, 60s)) {
     throw std::runtime_error("KWin did not start within 60 s: " + log());
@@ -156,7 +142,7 @@ std::string KWinSession::Run(const std::string& command, int* status, std::strin
   for (const auto& entry : env_) line += " " + Quote(entry);
   const std::string errorFile = dir_.File("stderr");
   const std::string out = testsupport::Run(line + " sh -c " + Quote(command) + " 2>" + Quote(errorFile), status);
-  if (errors) *errors = ReadText(errorFile);
+  if (errors) *errors = testsupport::ReadText(errorFile);
   return out;
 }
 
@@ -166,8 +152,8 @@ void KWinSession::OpenWindow(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{TEST_WINDOW_EXE};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   window_ = std::make_unique<testsupport::Process>(AsUser(argv), env_, log);
-  if (!testsupport::WaitFor([&] { return ReadText(log).find("activated") != std::string::npos; }, 30s)) {
-    throw std::runtime_error("the test window was not activated: " + ReadText(log));
+  if (!testsupport::WaitFor([&] { return testsupport::ReadText(log).find("activated") != std::string::npos; }, 30s)) {
+    throw std::runtime_error("the test window was not activated: " + testsupport::ReadText(log));
   }
 }
 

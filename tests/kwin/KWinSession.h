@@ -95,7 +95,4 @@ std::unique_ptr<T> IfKWinCaptures(std::string* unavailable, Args&&... args) {
   }
 }
 
-// The contents of a text file ("" when missing).
-std::string ReadText(const std::string& path);
-
 }  // namespace kwintest

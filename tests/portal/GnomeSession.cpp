@@ -8,12 +8,11 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/dbus/Vardict.h"
+#include "tests/support/LogText.h"
 #include "tests/support/WaitFor.h"
 
 namespace portaltest {
@@ -27,21 +26,6 @@ constexpr const char* RemoteDesktop = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* RemoteSession = "org.gnome.Mutter.RemoteDesktop.Session";
 constexpr const char* ScreenCast = "org.gnome.Mutter.ScreenCast";
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Tail(const std::string& text, std::size_t lines = 15) {
-  std::size_t start = text.size();
-  for (std::size_t n = 0; n <= lines; ++n) {
-    if (start == 0 || (start = text.rfind('\n', start - 1)) == std::string::npos) return text;
-  }
-  return text.substr(start + 1);
-}
-
 std::string ReadObjectPath(const dbus::TMessage& reply, const char* what) {
   const char* path = nullptr;
   dbus::Check(sd_bus_message_read_basic(reply.get(), SD_BUS_TYPE_OBJECT_PATH, &path), what);
@@ -53,7 +37,7 @@ std::string ReadObjectPath(const dbus::TMessage& reply, const char* what) {
 std::string GnomeShortcutsMissing() {
   const std::string gnomePortal = "/usr/share/xdg-desktop-portal/portals/gnome.portal";
   if (!fs::exists("/usr/bin/gnome-shell")) return "gnome-shell is not installed";
-  if (ReadText(gnomePortal).find("org.freedesktop.impl.portal.GlobalShortcuts") == std::string::npos)
+  if (testsupport::ReadText(gnomePortal).find("org.freedesktop.impl.portal.GlobalShortcuts") == std::string::npos)
     return "GNOME's portal backend here offers no GlobalShortcuts (GNOME 48 and later do)";
   if (!fs::exists("/usr/libexec/gnome-control-center-global-shortcuts-provider"))
     return "GNOME's shortcut dialog (gnome-control-center's global-shortcuts provider) is not installed";
@@ -156,7 +140,7 @@ std::vector<ShellWindow> GnomeSession::Windows() const {
 std::string GnomeSession::Logs() const {
   std::string logs;
   for (const char* log : {"session.log", "shell.log", "frontend.log", "session-bus.log", "pipewire.log"}) {
-    logs += std::string("\n--- ") + log + "\n" + Tail(ReadText(dir_.File(log)));
+    logs += std::string("\n--- ") + log + "\n" + testsupport::LastLines(testsupport::ReadText(dir_.File(log)));
   }
   return logs;
 }
