@@ -577,8 +577,8 @@ TEST(InstalledLayout, HelpOpensTheInstalledReadMe) {
                   {"PATH=" + root.Path() + "/opener:" + std::getenv("PATH")});
   desktop.Click(20, 307);  // "?"
   ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(opened); }, 30s)) << desktop.ProgramLog();
-  EXPECT_NE(Desktop::ReadText(opened).find(root.Path() + "/usr/share/vantora/ReadMe.txt"), std::string::npos)
-      << Desktop::ReadText(opened);
+  EXPECT_NE(testsupport::ReadText(opened).find(root.Path() + "/usr/share/vantora/ReadMe.txt"), std::string::npos)
+      << testsupport::ReadText(opened);
 }
 
 // vantora-shot on the same desktop: one capture per run, the window program's road.
@@ -594,7 +594,7 @@ class Shot : public EndToEnd24 {
     r.out = testsupport::Run("DISPLAY=" + desktop_->Display() + " HOME=" + desktop_->Home() +
                            " XDG_CONFIG_HOME=" + desktop_->Home() + "/.config " SHOT_EXE " " + args + " 2>" + errors,
                        &r.status);
-    r.err = Desktop::ReadText(errors);
+    r.err = testsupport::ReadText(errors);
     return r;
   }
 };
@@ -657,7 +657,7 @@ TEST_F(Shot, DefaultsNumberingAndAMissingFolder) {
   std::ofstream(folder + "/3-.png") << "mine";
   EXPECT_EQ(Run("--format png --folder " + folder).out, folder + "/2-.png\n");
   EXPECT_EQ(Run("--format=png --folder=" + folder + "/").out, folder + "/4-.png\n");
-  EXPECT_EQ(Desktop::ReadText(folder + "/3-.png"), "mine");
+  EXPECT_EQ(testsupport::ReadText(folder + "/3-.png"), "mine");
 
   // A folder that does not exist: one line on stderr, status 1, no file anywhere.
   const std::string missing = desktop_->Home() + "/no-such-folder";
