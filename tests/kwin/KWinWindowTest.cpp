@@ -38,15 +38,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::RGBImage;
 
-// The session as the program sees it on KWin: a Wayland display (the session bus, KWin's,
-// is this process's own).
-road::TSessionEnvironment KWinEnvironment(const std::string& display) {
-  road::TSessionEnvironment environment;
-  environment.waylandDisplay = display.c_str();
-  environment.sessionType = "wayland";
-  return environment;
-}
-
 // A KWin session with the test window open and a portal on its bus (`picture`: what a fake
 // backend's screenshot gives), KWin's own picture of the window's frame taken first (the
 // window's arrival has settled by then), and the program on it: its road KWin's, its hotkey
@@ -69,7 +60,7 @@ struct KWinWithPortal {
     if (KWinCaptures()) {
       ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
     }
-    program = std::make_unique<uitest::ProgramWindow>(KWinEnvironment(session.WaylandDisplay()));
+    program = std::make_unique<uitest::ProgramWindow>(uitest::WaylandSessionOn(session.WaylandDisplay().c_str()));
     ASSERT_EQ(program->desktop.Road().capturer, KWinCaptures() ? road::TCapturer::KWin : road::TCapturer::Portal);
     ASSERT_EQ(program->desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts) << "the portal was not found on KWin's bus";
     fs::create_directories(out);
@@ -225,7 +216,7 @@ TEST(KWinWindow, WithoutThePortalTheFieldSaysHowToBindTheCommand) {
   if (!started) GTEST_SKIP() << unavailable;
   kwintest::KWinSession& session = *started;
   session.Connect();  // this process's session bus is now KWin's
-  uitest::ProgramWindow program(KWinEnvironment(session.WaylandDisplay()));
+  uitest::ProgramWindow program(uitest::WaylandSessionOn(session.WaylandDisplay().c_str()));
   ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::KWin);
   EXPECT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::Refused);
   QTest::mouseClick(program.window.controls().btnStart, Qt::LeftButton);

@@ -46,10 +46,7 @@ TEST(SessionBus, KWinAndThePortalShareTheProgramsOneConnection) {
   const portaltest::PortalSession portal(picture, {.busAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS")});
 
   const int before = ConnectionsOfThisProcess(test);
-  road::TSessionEnvironment environment;
-  environment.waylandDisplay = "wayland-kde";
-  environment.sessionType = "wayland";
-  const uitest::ProgramWindow program(environment);
+  const uitest::ProgramWindow program(uitest::WaylandSessionOn("wayland-kde"));
   ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::KWin);
   ASSERT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts);
   EXPECT_EQ(ConnectionsOfThisProcess(test), before + 1);

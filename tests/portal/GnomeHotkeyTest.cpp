@@ -45,15 +45,6 @@ Colour At(const testsupport::RGBImage& picture, int x, int y) {
 // X keysyms of Ctrl+Shift+W.
 constexpr std::uint32_t ControlL = 0xffe3, ShiftL = 0xffe1, KeyW = 0x0077;
 
-// The session as the program sees it on GNOME: a Wayland display, no compositor socket of
-// its own (this process's session bus is GNOME's).
-road::TSessionEnvironment GnomeEnvironment(const std::string& display) {
-  road::TSessionEnvironment environment;
-  environment.waylandDisplay = display.c_str();
-  environment.sessionType = "wayland";
-  return environment;
-}
-
 // The dialog's buttons: Cancel at the left of its header, Add at the right.
 struct Point {
   double x, y;
@@ -82,7 +73,7 @@ struct GnomeWithProgram {
   }
   // Checks the program's roads, then presses Start with Ctrl+Shift+W in the window's fields.
   void StartWithCtrlShiftW() {
-    program = std::make_unique<uitest::ProgramWindow>(GnomeEnvironment(session.WaylandDisplay()));
+    program = std::make_unique<uitest::ProgramWindow>(uitest::WaylandSessionOn(session.WaylandDisplay().c_str()));
     ASSERT_EQ(program->desktop.Road().capturer, road::TCapturer::Portal);
     ASSERT_EQ(program->desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts)
         << "the portal offers no GlobalShortcuts here";

@@ -19,6 +19,16 @@
 
 namespace uitest {
 
+// A Wayland session on `display` with no compositor socket named (KWin and GNOME are found
+// on the session bus, which is this process's own). The display's string must outlive the
+// choice of the desktop.
+inline road::TSessionEnvironment WaylandSessionOn(const char* display) {
+  road::TSessionEnvironment environment;
+  environment.waylandDisplay = display;
+  environment.sessionType = "wayland";
+  return environment;
+}
+
 struct ProgramWindow {
   // The environment's strings are read while the desktop is chosen.
   explicit ProgramWindow(const road::TSessionEnvironment& environment)
