@@ -80,14 +80,8 @@ struct KWinWithPortal {
 // Start with Ctrl+Shift+W in the window's fields; Plasma's portal registers it with
 // kglobalaccel, and the field shows the key as Plasma names it.
 void StartWithCtrlShiftW(KWinWithPortal& kwin, app::CaptureArea area) {
+  kwin.program->StartWithCtrlShiftW(area);
   const auto& c = kwin.program->window.controls();
-  c.radioArea->SetItemIndex(area);
-  c.chkCtrl->setChecked(true);
-  c.chkShift->setChecked(true);
-  c.chkAlt->setChecked(false);
-  c.chkWin->setChecked(false);
-  c.edtHot->setText(QStringLiteral("w"));
-  QTest::mouseClick(c.btnStart, Qt::LeftButton);
   ASSERT_TRUE(qtwait::WaitUntil([&] { return c.edtHot->toolTip().contains(QStringLiteral("Ctrl+Shift+W")); }, 20000))
       << c.edtHot->toolTip().toStdString();
   EXPECT_FALSE(kwin.program->window.HotkeyRefusedShown());

@@ -78,14 +78,7 @@ struct GnomeWithProgram {
     ASSERT_EQ(program->desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts)
         << "the portal offers no GlobalShortcuts here";
     program->SaveInto(out, output::ofPNG);
-    const auto& c = program->window.controls();
-    c.radioArea->SetItemIndex(app::caDesktop);
-    c.chkCtrl->setChecked(true);
-    c.chkShift->setChecked(true);
-    c.chkAlt->setChecked(false);
-    c.chkWin->setChecked(false);
-    c.edtHot->setText(QStringLiteral("w"));
-    QTest::mouseClick(c.btnStart, Qt::LeftButton);
+    program->StartWithCtrlShiftW(app::caDesktop);
   }
   // Waits for GNOME's dialog (the only window on the desktop) while the program waits for
   // its answer; the field says it waits meanwhile, neither bound nor refused.

@@ -3,7 +3,10 @@
 // from the session's environment (and this process's session bus), the hotkey field
 // showing what the desktop says of the hotkey, the window shown; closed with the object.
 // Needs a QApplication.
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <string>
 
@@ -47,6 +50,18 @@ struct ProgramWindow {
     c.radioSave->SetItemIndex(app::smFolder);
     c.edtDir->setText(QString::fromStdString(out + "/"));
     c.radioFormat->SetItemIndex(format);
+  }
+
+  // Presses Start with Ctrl+Shift+W in the window's fields, capturing `area`.
+  void StartWithCtrlShiftW(app::CaptureArea area) {
+    const auto& c = window.controls();
+    c.radioArea->SetItemIndex(area);
+    c.chkCtrl->setChecked(true);
+    c.chkShift->setChecked(true);
+    c.chkAlt->setChecked(false);
+    c.chkWin->setChecked(false);
+    c.edtHot->setText(QStringLiteral("w"));
+    QTest::mouseClick(c.btnStart, Qt::LeftButton);
   }
 
   ui::MainWindow window;
