@@ -8,10 +8,6 @@
 
 #include <sys/stat.h>
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <array>
 #include <filesystem>
 #include <memory>
