@@ -26,6 +26,7 @@ const std::map<std::string, std::string> Japanese = {
     {"window.edtHot.refused",
      "このホットキーは登録できません。他のプログラムが使っているか、このキーボードにないキーです。"
      "別の組み合わせを選んでください。"},
+    {"window.edtHot.waiting", "デスクトップがこのホットキーを登録するのを待っています（確認を求められている場合があります）。"},
     {"hotkey.noKey", "この文字に当たるキーはありません。英字（A～Z）、数字、キーボードの記号のどれかを入力してください。"},
     {"window.folderChooser", "保存フォルダの選択"},
     {"capture.desktopName", "デスクトップ"},
