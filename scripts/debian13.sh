@@ -92,8 +92,14 @@ make_root() {
       echo "$name: unpacking Debian's debootstrap package"
       rm -rf "$dir/debootstrap"
       mkdir -p "$dir/debootstrap"
-      (cd "$dir/debootstrap" && apt-get download -q debootstrap >/dev/null 2>&1) ||
-        { echo "$name: apt-get download debootstrap failed" >&2; exit 1; }
+      # make test starts this beside install-deps.sh, whose apt-get update may be replacing
+      # the package lists at that moment: a failed download is tried again a little later.
+      local attempt
+      for attempt in 1 2 3 4; do
+        (cd "$dir/debootstrap" && apt-get download -q debootstrap >"$dir/debootstrap/download.log" 2>&1) && break
+        [ "$attempt" -lt 4 ] || { cat "$dir/debootstrap/download.log" >&2; echo "$name: apt-get download debootstrap failed" >&2; exit 1; }
+        sleep 20
+      done
       dpkg-deb -x "$dir"/debootstrap/debootstrap_*.deb "$dir/debootstrap/tree"
       export DEBOOTSTRAP_DIR=$dir/debootstrap/tree/usr/share/debootstrap
       debootstrap=(bash "$dir/debootstrap/tree/usr/sbin/debootstrap")
