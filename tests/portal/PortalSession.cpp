@@ -2,6 +2,7 @@
 
 #include "platform/portal/AppRegistration.h"
 #include "platform/portal/PortalObject.h"
+#include "tests/support/LogText.h"
 #include "tests/support/Process.h"
 #include "tests/support/WaitFor.h"
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -28,8 +28,7 @@ bool PumpUntil(const dbus::TBus& bus, const std::function<bool()>& condition, in
 }
 
 void InstallDesktopEntry(const std::string& dataHome) {
-  std::ifstream in(DESKTOP_TEMPLATE);
-  std::string entry(std::istreambuf_iterator<char>(in), {});
+  std::string entry = testsupport::ReadText(DESKTOP_TEMPLATE);
   if (entry.empty()) throw std::runtime_error(std::string("cannot read ") + DESKTOP_TEMPLATE);
   const auto replace = [&](const std::string& from, const std::string& to) {
     const std::size_t at = entry.find(from);

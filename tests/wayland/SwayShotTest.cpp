@@ -15,6 +15,7 @@
 
 #include "platform/road/CaptureDesktops.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/LogText.h"
 #include "tests/support/Process.h"
 #include "tests/support/WaitFor.h"
 #include "tests/wayland/SwaySession.h"
@@ -209,8 +210,7 @@ TEST_F(SwayShot, TheCopiesGoThroughTheStandardProtocolWhereSwayOffersIt) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(testsupport::FirstDifference(testsupport::DecodeImageFile(path), Reference(rect)), "");
 
-    const std::vector<std::uint8_t> bytes = testsupport::ReadFile(log);
-    const std::string wire(bytes.begin(), bytes.end());
+    const std::string wire = testsupport::ReadText(log);
     const bool standard = offered(wire, "ext_image_copy_capture_manager_v1") &&
                           offered(wire, "ext_output_image_capture_source_manager_v1");
     if (standardSway) {
