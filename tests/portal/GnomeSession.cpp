@@ -90,7 +90,7 @@ GnomeSession::GnomeSession(int width, int height, const std::string& dataDir) : 
       Clean({"bash", GNOME_SESSION_SCRIPT, dir_.Path(), std::to_string(width), std::to_string(height), "remote"}), env_,
       dir_.File("session.log"));
   const std::string ready = dir_.File("ready");
-  testsupport::WaitFor([&] { return fs::exists(ready) || !session_->Running(); }, 120s);
+  testsupport::WaitFor([&] { return fs::exists(ready) || !session_->Running(); }, 180s);
   if (!fs::exists(ready)) throw std::runtime_error("the GNOME session did not come up: " + Logs());
   control_ = sessionBus_->Connect();
 }

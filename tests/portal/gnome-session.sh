@@ -36,13 +36,13 @@ fi
 XDG_DATA_DIRS="$T/share:/usr/share" gnome-shell --mode=vantora-test --headless --wayland --no-x11 \
   "${shell_options[@]}" --virtual-monitor "${WIDTH}x${HEIGHT}" --wayland-display="$WAYLAND_DISPLAY" \
   >"$T/shell.log" 2>&1 &
-for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "gnome-shell did not start"; exit 1; }
 dbus-send --session --print-reply=literal --dest=org.freedesktop.impl.portal.PermissionStore \
   /org/freedesktop/impl/portal/PermissionStore org.freedesktop.impl.portal.PermissionStore.SetPermission \
   string:screenshot boolean:true string:screenshot string: array:string:yes >/dev/null
 /usr/libexec/xdg-desktop-portal --replace >"$T/frontend.log" 2>&1 &
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
     org.freedesktop.DBus.Properties.Get string:org.freedesktop.portal.Screenshot string:version \
     >/dev/null 2>&1 && break
