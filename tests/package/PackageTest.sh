@@ -31,6 +31,7 @@ cat >"$work/expected" <<LIST
 ./usr/share/man/man1/vantora-save.1.gz
 ./usr/share/man/man1/vantora-shot.1.gz
 ./usr/share/man/man1/vantora.1.gz
+./usr/share/vantora/ReadMe-ja.txt
 ./usr/share/vantora/ReadMe.txt
 LIST
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/actual"
