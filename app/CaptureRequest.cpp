@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/gui_benri.h"
+#include "gfx/PathKind.h"
 #include "output/CaptureFile.h"
 
 namespace app {
@@ -36,6 +37,14 @@ std::string NameTitle(std::string_view title, TCodePage codePage, std::string_vi
   return SanitizeTitle(title, codePage, room);
 }
 
+std::string FolderOfNames(const std::string& typed) {
+  // Windows takes "/" as a separator too.
+  const bool endsInSeparator =
+      !typed.empty() && (typed.back() == '/' || NameDelimiters.find(typed.back()) != std::string_view::npos);
+  if (endsInSeparator || !gfx::NamesFolder(typed)) return typed;
+  return typed + PathDelimiter;
+}
+
 TCapture TakeCapture(IDesktop& desktop, CaptureArea area, TCodePage codePage) {
   TCapture capture;
   WindowHandle target = NoWindow;
@@ -63,7 +72,7 @@ std::optional<std::string> SaveCapture(const TCaptureRequest& request, IShell& s
     folder = GetDesktopPath(shell);
     nameTitle = NameTitle(title, codePage, extension, folder.size(), request.maxPathBytes);
   } else {
-    folder = request.folder;
+    folder = FolderOfNames(request.folder);
   }
 
   for (int number = 1; number <= MaxCaptureNumber; ++number) {

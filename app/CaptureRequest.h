@@ -31,10 +31,15 @@ std::string CandidateName(const std::string& folder, int number, const std::stri
 std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension,
                       std::size_t folderBytes = 0, std::size_t maxPathBytes = 0);
 
+// Where the folder method's names start: the typed text, with the separator added when it
+// names an existing folder without one ("~/shots" means that folder, not names beside it
+// starting with "shots"); any other text as typed, a prefix of the names.
+std::string FolderOfNames(const std::string& typed);
+
 struct TCaptureRequest {
   CaptureArea area = caActiveWindow;
   SaveMethod save = smDesktop;
-  std::string folder;  // the folder method's folder, taken as given: no separator is added
+  std::string folder;  // the folder method's folder as typed (FolderOfNames)
   OutputFormat format = ofBMP;
   // The longest whole path the system's file calls take, in bytes; 0 when only the file
   // name is limited. Windows' A calls take MAX_PATH - 1 characters, none shorter than a byte.

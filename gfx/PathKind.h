@@ -13,4 +13,7 @@ enum class TPathKind {
 
 TPathKind PathKindOf(const std::string& path);
 
+// Whether path names a folder one can save into: a folder, or a link to one (followed).
+bool NamesFolder(const std::string& path);
+
 }  // namespace gfx

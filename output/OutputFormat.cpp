@@ -24,13 +24,13 @@ std::string PathExtension(std::string_view path) {
 std::optional<OutputFormat> FormatFromPath(std::string_view path) {
   const std::string ext = PathExtension(path);
   for (const TFormatRow& row : OutputFormats)
-    if (ext == row.extension) return row.format;
+    if (ext == row.extension || (!row.alias.empty() && ext.size() > 1 && ext.substr(1) == row.alias)) return row.format;
   return std::nullopt;
 }
 
 std::optional<OutputFormat> FormatFromName(std::string_view name) {
   for (const TFormatRow& row : OutputFormats)
-    if (name == row.name) return row.format;
+    if (name == row.name || (!row.alias.empty() && name == row.alias)) return row.format;
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@ struct TFormatRow {
   std::string_view name;        // its spelling on a command line
   std::string_view label;       // its item's text in the window
   void (*encode)(gfx::TBitmap& bitmap, gfx::TStream& stream);  // writes a pf24bit picture
+  std::string_view alias = {};  // another name it is known by, also read as an extension
 };
 
 // In the order of the window's items: iterate it for the items, the names, the dispatch.
@@ -26,7 +27,7 @@ inline constexpr TFormatRow OutputFormats[] = {
     {ofBMP, ".bmp", "bmp", "BMP", EncodeBMP},
     {ofPNG, ".png", "png", "PNG", EncodePNG},
     {ofGIF, ".gif", "gif", "GIF", EncodeGIF},
-    {ofJPEG, ".jpg", "jpg", "JPEG", EncodeJPEG},
+    {ofJPEG, ".jpg", "jpg", "JPEG", EncodeJPEG, "jpeg"},
 };
 
 constexpr bool RowsAreInItemOrder() {
@@ -44,9 +45,11 @@ std::string_view FormatExtension(OutputFormat format);
 // The text from the last "." after the last "/" (on Windows "\" or ":"), lower-cased
 // (ASCII); empty when there is none.
 std::string PathExtension(std::string_view path);
-// The format a path's extension names; nullopt for an extension no row has.
+// The format a path's extension names (a row's extension, or "." and its alias); nullopt
+// for an extension no row has.
 std::optional<OutputFormat> FormatFromPath(std::string_view path);
-// The format a command line names ("bmp", ...); nullopt for a name no row has.
+// The format a command line names ("bmp", ..., or an alias: "jpeg"); nullopt for a name
+// no row has.
 std::optional<OutputFormat> FormatFromName(std::string_view name);
 
 }  // namespace output

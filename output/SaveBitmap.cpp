@@ -17,12 +17,16 @@ void SaveBitmapToStream(gfx::TBitmap& bitmap, OutputFormat format, gfx::TStream&
   FormatRow(format).encode(bitmap, stream);
 }
 
+void SaveBitmap(gfx::TBitmap& bitmap, OutputFormat format, const std::string& path) {
+  ConvertForEncoders(bitmap);
+  ReplaceFile(path, [&](gfx::TStream& stream) { FormatRow(format).encode(bitmap, stream); });
+}
+
 void SaveBitmap(gfx::TBitmap& bitmap, const std::string& path) {
   // Converted before the name is looked at, also when it names no format.
   ConvertForEncoders(bitmap);
   const std::optional<OutputFormat> format = FormatFromPath(path);
-  if (!format) return;
-  ReplaceFile(path, [&](gfx::TStream& stream) { FormatRow(*format).encode(bitmap, stream); });
+  if (format) SaveBitmap(bitmap, *format, path);
 }
 
 }  // namespace output

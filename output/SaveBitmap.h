@@ -12,6 +12,10 @@ namespace output {
 // written onto a stream the caller opened.
 void SaveBitmapToStream(gfx::TBitmap& bitmap, OutputFormat format, gfx::TStream& stream);
 
+// The encoder of format writes the picture, which replaces path only once it is written
+// whole (ReplaceFile); on failure path is untouched.
+void SaveBitmap(gfx::TBitmap& bitmap, OutputFormat format, const std::string& path);
+
 // The dispatch by file name: the encoder of path's extension writes the picture, which
 // replaces path only once it is written whole (ReplaceFile); on failure path is untouched.
 // An unknown extension writes nothing.

@@ -16,6 +16,16 @@ enum SaveMethod { smDesktop, smFolder };
 using output::OutputFormat;
 using enum output::OutputFormat;
 
+// The hotkey row's controls: the four modifier boxes and the key field's text.
+struct THotkeyControls {
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
+  bool win = false;
+  std::string key;
+  bool operator==(const THotkeyControls&) const = default;
+};
+
 class IMainWindowView {
  public:
   virtual ~IMainWindowView() = default;
@@ -33,6 +43,13 @@ class IMainWindowView {
   virtual CaptureArea radioArea() const = 0;
   virtual SaveMethod radioSave() const = 0;
   virtual OutputFormat radioFormat() const = 0;
+
+  // The settings a command line gives (vantora --hotkey ...), set as the window starts:
+  // no handler runs for them.
+  virtual void SetHotkeyControls(const THotkeyControls& controls) = 0;
+  virtual void SetRadioArea(CaptureArea area) = 0;
+  virtual void SetRadioSave(SaveMethod method) = 0;
+  virtual void SetRadioFormat(OutputFormat format) = 0;
 
   virtual void Minimize() = 0;
   // The hotkey field shows how its combination came out (refused, with the tooltip that

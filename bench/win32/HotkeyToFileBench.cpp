@@ -43,6 +43,11 @@ class BenchView : public app::IMainWindowView {
   app::CaptureArea radioArea() const override { return app::caDesktop; }
   app::SaveMethod radioSave() const override { return app::smFolder; }
   app::OutputFormat radioFormat() const override { return app::ofPNG; }
+  // The bench's settings are fixed: nothing sets them.
+  void SetHotkeyControls(const app::THotkeyControls&) override {}
+  void SetRadioArea(app::CaptureArea) override {}
+  void SetRadioSave(app::SaveMethod) override {}
+  void SetRadioFormat(app::OutputFormat) override {}
   void Minimize() override {}
 
  private:

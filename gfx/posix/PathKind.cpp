@@ -10,4 +10,9 @@ TPathKind PathKindOf(const std::string& path) {
   return S_ISDIR(info.st_mode) ? TPathKind::pkFolder : TPathKind::pkOther;
 }
 
+bool NamesFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace gfx

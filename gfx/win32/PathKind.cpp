@@ -14,4 +14,10 @@ TPathKind PathKindOf(const std::string& path) {
   return folder ? TPathKind::pkFolder : TPathKind::pkOther;
 }
 
+// A junction or a folder link carries the folder attribute of its own.
+bool NamesFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace gfx

@@ -49,22 +49,43 @@ TEST_F(NamingTest, TakesTheFirstFreeNumber) {
   EXPECT_EQ(Content(Desktop("3-Other.bmp")), "theirs");
 }
 
-TEST_F(NamingTest, FolderMethodUsesTheFolderTextAsTyped) {
+TEST_F(NamingTest, FolderMethodUsesTheFolderTextWithoutTheTitle) {
   view.save = smFolder;
   view.format = ofJPEG;
-  view.dir = desktopDir.Path() + "/";
+  view.dir = desktopDir.Path() + gfx::PathDelimiter;
   Press();
   Press();
   EXPECT_EQ(Files(), (Names{"1-.jpg", "2-.jpg"})) << "the title is not used";
+}
 
-  // Without the final separator the names start with the folder's last component,
-  // in the folder above it.
+// A typed text that names an existing folder (or a link to one) means that folder, with or
+// without its final separator; any other text is a prefix of the names, as typed.
+TEST_F(NamingTest, TypedFolderTextsAndWhereTheFileLands) {
+  const std::string sep(1, gfx::PathDelimiter);
   ASSERT_TRUE(std::filesystem::create_directory(Desktop("shots")));
-  view.dir = Desktop("shots");
-  view.format = ofBMP;
-  Press();
-  EXPECT_EQ(Files(), (Names{"1-.jpg", "2-.jpg", "shots", "shots1-.bmp"}));
-  EXPECT_TRUE(Files(Desktop("shots")).empty());
+  Touch(Desktop("notes.txt"));
+  const std::pair<std::string, std::string> cases[] = {
+      {"shots", "shots" + sep + "1-.bmp"},
+      {"shots" + sep, "shots" + sep + "2-.bmp"},
+      {"pre", "pre1-.bmp"},              // nothing of that name: a prefix
+      {"notes.txt", "notes.txt1-.bmp"},  // a file, not a folder: a prefix too
+  };
+  view.save = smFolder;
+  for (const auto& [typed, lands] : cases) {
+    view.dir = Desktop(typed);
+    Press();
+    EXPECT_TRUE(std::filesystem::is_regular_file(Desktop(lands))) << typed << " should land at " << lands;
+  }
+  if (!testsupport::OnWindows) {
+    std::filesystem::create_directory_symlink(Desktop("shots"), Desktop("link"));
+    view.dir = Desktop("link");
+    Press();
+    EXPECT_TRUE(std::filesystem::is_regular_file(Desktop("shots" + sep + "3-.bmp"))) << "through the link";
+  }
+  // Nothing beside the folder in its parent ("shots1-.bmp").
+  Names expected{"notes.txt", "notes.txt1-.bmp", "pre1-.bmp", "shots"};
+  if (!testsupport::OnWindows) expected.insert(expected.begin(), "link");
+  EXPECT_EQ(Files(), expected);
 }
 
 TEST_F(NamingTest, TitlesInTheFileName) {

@@ -62,9 +62,10 @@ void PrintTo(const ServerConfig& c, std::ostream* os) { *os << c.name; }
 // One desktop: server, window manager, test window, program.
 class Desktop {
  public:
-  // program: the window program to start; extraEnv: "NAME=value" entries for it.
+  // program: the window program to start; extraEnv: "NAME=value" entries for it;
+  // programArgs: its command line (with --start its window is found minimised).
   Desktop(const ServerConfig& config, bool testWindowGrabs, const std::string& program = VANTORA_EXE,
-          const std::vector<std::string>& extraEnv = {})
+          const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& programArgs = {})
       : config_(config) {
     server_ = std::make_unique<xtest::XServer>(xtest::XServerOptions{1024, 768, config.depth, config.sharedMemory});
     const std::string display = "DISPLAY=" + server_->Display();
@@ -113,12 +114,16 @@ class Desktop {
     programLog_ = home_.Path() + "/vantora.log";
     std::vector<std::string> programEnv = env_;
     programEnv.insert(programEnv.end(), extraEnv.begin(), extraEnv.end());
-    program_ = std::make_unique<testsupport::Process>(std::vector<std::string>{program}, programEnv, programLog_);
+    std::vector<std::string> command{program};
+    command.insert(command.end(), programArgs.begin(), programArgs.end());
+    program_ = std::make_unique<testsupport::Process>(command, programEnv, programLog_);
+    const bool startsMinimised = std::find(programArgs.begin(), programArgs.end(), "--start") != programArgs.end();
     EXPECT_TRUE(testsupport::WaitFor([&] {
-      const std::string ids = X("xdotool search --onlyvisible --name '^Vantora$'");
+      const std::string ids = X(startsMinimised ? "xdotool search --name '^Vantora$'"
+                                                : "xdotool search --onlyvisible --name '^Vantora$'");
       if (ids.empty()) return false;
       window_ = std::stoul(ids);
-      return Managed(window_);
+      return startsMinimised ? Minimised(window_) : Managed(window_);
     })) << "the program's window did not show: " << testsupport::ReadText(programLog_);
   }
 
@@ -139,6 +144,11 @@ class Desktop {
   bool Managed(unsigned long window) const {
     return X("xwininfo -id " + std::to_string(window)).find("IsViewable") != std::string::npos &&
            X("xprop -id " + std::to_string(window) + " _NET_FRAME_EXTENTS").find(" = ") != std::string::npos;
+  }
+
+  // Iconic in ICCCM's sense: the window manager took it off the screen.
+  bool Minimised(unsigned long window) const {
+    return X("xprop -id " + std::to_string(window) + " WM_STATE").find("Iconic") != std::string::npos;
   }
 
   unsigned long ActiveWindow() const {
@@ -581,6 +591,53 @@ TEST(InstalledLayout, HelpOpensTheInstalledReadMe) {
       << testsupport::ReadText(opened);
 }
 
+// Started with its settings, the window registers the given combination at once and
+// waits minimised; each press saves into the given folder in the given format.
+TEST_F(EndToEnd24, StartedAsToldItWaitsMinimisedWithItsHotkey) {
+  testsupport::TempDir shots;
+  desktop_ = std::make_unique<Desktop>(
+      Plain24, false, VANTORA_EXE, std::vector<std::string>{},
+      std::vector<std::string>{"--hotkey", "Ctrl+Alt+P", "-a", "desktop", "-f", "png", "--folder", shots.Path(), "--start"});
+  ASSERT_TRUE(desktop_->Minimised(desktop_->ProgramWindow())) << desktop_->ProgramLog();
+  PressOnTestWindow("ctrl+shift+w");  // the default combination was not registered
+  PressOnTestWindow("ctrl+alt+p");
+  auto image = WaitDecoded(shots.Path() + "/1-.png", output::ofPNG);
+  ASSERT_TRUE(image) << desktop_->ProgramLog();
+  EXPECT_EQ(image->width, 1024);
+  EXPECT_EQ(image->height, 768);
+  EXPECT_EQ(testsupport::FileNames(shots.Path()), std::vector<std::string>{"1-.png"});
+}
+
+// --help, --version and a usage error need no display and open no window.
+TEST(CommandLines, HelpVersionAndUsageErrorsWithoutADisplay) {
+  struct Case {
+    std::string command;
+    int status;
+    std::string outStart;
+    int errLines;
+  };
+  const Case cases[] = {
+      {VANTORA_EXE " --help", 0, "usage: vantora [--hotkey COMBINATION]", 0},
+      {VANTORA_EXE " -V", 0, "vantora ", 0},
+      {VANTORA_EXE " --hotkey Ctrl+", 2, "", 1},
+      {VANTORA_EXE " --bogus", 2, "", 1},
+      {SHOT_EXE " -h", 0, "usage: vantora-shot [-a AREA]", 0},
+      {SHOT_EXE " --version", 0, "vantora-shot ", 0},
+      {SHOT_EXE " -o", 2, "", 1},
+  };
+  testsupport::TempDir errors;
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string err = errors.Path() + "/err";
+    const std::string out =
+        testsupport::Run("env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LANGUAGE=en " + c.command + " 2>" + err, &status);
+    const std::string said = testsupport::ReadText(err);
+    EXPECT_EQ(status, c.status) << c.command << ": " << said;
+    EXPECT_EQ(out.rfind(c.outStart, 0), 0u) << c.command << ": " << out;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.errLines) << c.command << ": " << said;
+  }
+}
+
 // vantora-shot on the same desktop: one capture per run, the window program's road.
 class Shot : public EndToEnd24 {
  protected:
@@ -671,8 +728,29 @@ TEST_F(Shot, DefaultsNumberingAndAMissingFolder) {
   EXPECT_FALSE(fs::exists(DesktopFile(2, ".bmp")));
 
   r = Run("--area screen");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// The picture on standard output, piped into netpbm's PNG decoder: the whole screen.
+TEST_F(Shot, StandardOutputPipesThePictureIntoADecoder) {
+  Start();
+  const RGBImage screen = desktop_->SettledScreen();
+  const std::string ppm = desktop_->Home() + "/piped.ppm";
+  int status = -1;
+  testsupport::Run("bash -o pipefail -c 'DISPLAY=" + desktop_->Display() + " HOME=" + desktop_->Home() +
+                       " " SHOT_EXE " -a desktop -f png -o - | pngtopnm > " + ppm + "'",
+                   &status);
+  ASSERT_EQ(status, 0);
+  const std::string bytes = testsupport::ReadText(ppm);
+  const std::string header = "P6\n1024 768\n255\n";
+  ASSERT_EQ(bytes.substr(0, header.size()), header);
+  ASSERT_EQ(bytes.size(), header.size() + 1024 * 768 * 3);
+  RGBImage piped = screen;
+  piped.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header.size()), bytes.end());
+  const Difference d = Compare(piped, screen, {0, 0, 1024, 768}, 0);
+  EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
+  EXPECT_TRUE(testsupport::FileNames(desktop_->DesktopFolder()).empty()) << "nothing on the desktop";
 }
 
 }  // namespace

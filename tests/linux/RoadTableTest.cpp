@@ -155,10 +155,10 @@ TEST_F(RoadLines, AForcedRoadThatCannotStartOrIsNoRoadIsRefusedWithOneLine) {
     std::string line;
   };
   const Case cases[] = {
-      {"kwin", "VANTORA_DESKTOP=kwin: that road cannot start in this session"},
-      {"wlroots", "VANTORA_DESKTOP=wlroots: that road cannot start in this session"},
-      {"portal", "VANTORA_DESKTOP=portal: that road cannot start in this session"},
-      {"gnome", "VANTORA_DESKTOP=gnome is not a road; the roads are x11, kwin, wlroots or portal"},
+      {"kwin", "VANTORA_DESKTOP=kwin: that backend cannot start in this session"},
+      {"wlroots", "VANTORA_DESKTOP=wlroots: that backend cannot start in this session"},
+      {"portal", "VANTORA_DESKTOP=portal: that backend cannot start in this session"},
+      {"gnome", "VANTORA_DESKTOP=gnome is not a backend; the backends are x11, kwin, wlroots or portal"},
       {"x11", "wired"},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,9 @@ TEST(SaveBitmap, ExtensionIsTakenAfterTheLastSlashAndLowerCased) {
       {"/d/x.jpeg", ".jpeg"},  {"/d/trailing.", "."},
   };
   for (auto [path, ext] : cases) EXPECT_EQ(output::PathExtension(testsupport::Native(path)), ext) << path;
-  EXPECT_EQ(output::FormatFromPath("/d/x.jpeg"), std::nullopt) << "only .jpg means JPEG";
   EXPECT_EQ(output::FormatFromPath("/d/X.JPG"), output::ofJPEG);
+  EXPECT_EQ(output::FormatFromPath("/d/x.JPEG"), output::ofJPEG) << "the alias is an extension too";
+  EXPECT_EQ(output::FormatFromPath("/d/x.peg"), std::nullopt);
 }
 
 TEST(FormatTable, EachRowIsFoundByItsExtensionAndItsName) {
@@ -27,7 +28,8 @@ TEST(FormatTable, EachRowIsFoundByItsExtensionAndItsName) {
     EXPECT_EQ(output::FormatFromName(row.name), row.format) << row.name;
     EXPECT_EQ(&output::FormatRow(row.format), &row);
   }
-  for (const char* name : {"jpeg", "BMP", ".png", ""}) EXPECT_EQ(output::FormatFromName(name), std::nullopt) << name;
+  EXPECT_EQ(output::FormatFromName("jpeg"), output::ofJPEG);
+  for (const char* name : {"JPEG", "BMP", ".png", "peg", ""}) EXPECT_EQ(output::FormatFromName(name), std::nullopt) << name;
 }
 
 TEST(SaveBitmap, ConvertsToTwentyFourBitsBeforeWriting) {

@@ -150,6 +150,12 @@ class FakeView : public app::IMainWindowView, public app::IErrorBox {
   app::CaptureArea radioArea() const override { return area; }
   app::SaveMethod radioSave() const override { return save; }
   app::OutputFormat radioFormat() const override { return format; }
+  void SetHotkeyControls(const app::THotkeyControls& c) override {
+    ctrl = c.ctrl, shift = c.shift, alt = c.alt, win = c.win, hot = c.key;
+  }
+  void SetRadioArea(app::CaptureArea a) override { area = a; }
+  void SetRadioSave(app::SaveMethod s) override { save = s; }
+  void SetRadioFormat(app::OutputFormat f) override { format = f; }
   void Minimize() override { ++minimizeCount; }
   std::vector<app::THotkeyOutcome> hotkeyOutcomes;
   void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) override { hotkeyOutcomes.push_back(outcome); }

@@ -56,8 +56,8 @@ const std::map<std::string, std::string> Japanese = {
     {"wayland.roadNoticePortalHotkey", "vantora: %1 の Wayland セッションです。デスクトップ、アクティブウィンドウとそのクライアント領域は %2 と %1 の IPC でキャプチャします。ホットキーはデスクトップのポータルのグローバルショートカットで登録します（デスクトップが別のキーを選ぶことがあります。ホットキー欄のツールチップに出ます）。"},
     {"kwin.roadNotice", "vantora: KDE Plasma (KWin) です。キャプチャは KWin のスクリーンショットサービスを通します。"},
     {"wayland.x11Only", "vantora: Wayland セッションです。XWayland 経由の X11 ウィンドウにだけ使えます。ネイティブの Wayland ウィンドウにフォーカスがある間はホットキーが働かず、ネイティブの Wayland ウィンドウはキャプチャされません（黒く写ります）。"},
-    {"road.forcedUnavailable", "VANTORA_DESKTOP=%1: このセッションではその経路を使えません"},
-    {"road.unknownForced", "VANTORA_DESKTOP=%1 という経路はありません。経路は %2 です"},
+    {"road.forcedUnavailable", "VANTORA_DESKTOP=%1: このセッションではそのバックエンドを使えません"},
+    {"road.unknownForced", "VANTORA_DESKTOP=%1 というバックエンドはありません。バックエンドは %2 です"},
     {"screen.readFailed", "画面を読み取れませんでした。保存していません"},
     {"screen.windowVanished", "キャプチャ中にウィンドウが閉じられました。保存していません"},
     {"screen.depthUnsupported",
@@ -98,28 +98,63 @@ const std::map<std::string, std::string> Japanese = {
     {"list.lastSeparator", "、または "},
     {"save.usage",
      "使い方: vantora-save IN.bmp OUT.ext\n"
-     "  IN (1、4、8、16、24、32 ビットの無圧縮 BMP) を読み込み、OUT の拡張子 (%2) で\n"
-     "  選んだ形式 (%1) で OUT に書き出します。"},
+     "        vantora-save -h | -V\n"
+     "IN (1、4、8、16、24、32 ビットの無圧縮 BMP) を読み込み、OUT の拡張子 (%2) で\n"
+     "選んだ形式 (%1) で OUT に書き出します。\n"
+     "  -h, --help     この説明を表示して終了します\n"
+     "  -V, --version  バージョンを表示して終了します\n"
+     "終了ステータス: 0 書き出した、1 ファイルを読めないか書けない、2 使い方の誤り。"},
     {"save.unknownFormat", "出力形式がわかりません (%1 を使ってください)"},
-    {"shot.usage",
-     "使い方: vantora-shot [--area window|client|desktop] [--format %1] [--folder DIR] [--beep]\n"
-     "        vantora-shot --help | --version\n"
-     "デスクトップ (X の画面、または Wayland コンポジターの経路) を 1 回キャプチャし、vantora の\n"
-     "ホットキーと同じように保存します。書き出したファイルのパスを表示します。\n"
-     "  --area    window: アクティブなウィンドウを枠ごと (既定)、client: 枠なし、\n"
-     "            desktop: デスクトップ全体\n"
-     "  --format  %2\n"
-     "  --folder  DIR に 1-.png、2-.png、... として保存します。指定しないときはデスクトップ\n"
-     "            フォルダに、ウィンドウのタイトルの名前で保存します (1-Title.png)\n"
-     "  --beep    ホットキーと同じように、先にベルを鳴らします"},
-    {"shot.default", " (既定)"},
-    {"shot.takes", "vantora-shot: %1 には %2 を指定してください (\"%3\" は使えません)"},
-    {"shot.needsValue", "vantora-shot: %1 には値が必要です (--help を参照)"},
-    {"shot.takesNoValue", "vantora-shot: %1 は値をとりません"},
-    {"shot.needsFolder", "vantora-shot: --folder にはフォルダを指定してください"},
-    {"shot.unknownArgument", "vantora-shot: 不明な引数 \"%1\" (--help を参照)"},
-    {"shot.allTaken", "vantora-shot: 1 から 9999 までの番号がすべて使われています"},
-    {"shot.stdoutFailed", "vantora-shot: 保存したファイルのパスを標準出力に書けません"},
+    {"cli.usage.window",
+     "使い方: vantora [--hotkey COMBINATION] [-a AREA] [-f FORMAT] [--save desktop|folder]\n"
+     "                [--folder DIR] [--start]\n"
+     "        vantora -h | -V\n"
+     "既定値の代わりにこれらの設定で Vantora のウィンドウを開きます。設定は保存しません。\n"
+     "  --hotkey COMBINATION  Ctrl、Shift、Alt、Win と 1 つのキーを \"+\" でつなげます\n"
+     "                        (例: Ctrl+Shift+P、既定は Ctrl+Shift+W)\n"
+     "  -a, --area AREA       window: アクティブなウィンドウを枠ごと (既定)、\n"
+     "                        client: 枠なし、desktop: デスクトップ全体\n"
+     "  -f, --format FORMAT   %2\n"
+     "      --save METHOD     desktop: デスクトップにウィンドウの名前で保存 (既定)、\n"
+     "                        folder: --folder のフォルダに保存\n"
+     "      --folder DIR      DIR に 1-.png、2-.png、... として保存します (--save folder を含みます)\n"
+     "      --start           開始ボタンを押します: ホットキーを登録してウィンドウを最小化します\n"
+     "  -h, --help            この説明を表示して終了します\n"
+     "  -V, --version         バージョンを表示して終了します\n"
+     "終了ステータス: 使い方の誤りは 2 (ウィンドウは開きません)。"},
+    {"cli.usage.shot",
+     "使い方: vantora-shot [-a AREA] [-f FORMAT] [--save desktop|folder] [--folder DIR | -o FILE]\n"
+     "                     [-d SECONDS] [--beep]\n"
+     "        vantora-shot -h | -V\n"
+     "1 回キャプチャし、Vantora のホットキーと同じように保存します。書き出したファイルの\n"
+     "パスを表示します。\n"
+     "  -a, --area AREA       window: アクティブなウィンドウを枠ごと (既定)、\n"
+     "                        client: 枠なし、desktop: デスクトップ全体\n"
+     "  -f, --format FORMAT   %2\n"
+     "      --save METHOD     desktop: デスクトップにウィンドウの名前で保存 (1-Title.png、既定)、\n"
+     "                        folder: --folder のフォルダに保存 (1-.png)\n"
+     "      --folder DIR      DIR に 1-.png、2-.png、... として保存します (--save folder を含みます)\n"
+     "  -o, --output FILE     代わりに FILE に書き出し、置き換えます (形式は --format がなければ\n"
+     "                        拡張子で決まります)。\"-\" は画像を標準出力に書き出します\n"
+     "  -d, --delay SECONDS   キャプチャの前に待ちます\n"
+     "      --beep            ホットキーと同じように、先にベルを鳴らします\n"
+     "  -h, --help            この説明を表示して終了します\n"
+     "  -V, --version         バージョンを表示して終了します\n"
+     "終了ステータス: 0 保存した、1 キャプチャか保存に失敗した、2 使い方の誤り。"},
+    {"cli.default", " (既定)"},
+    {"cli.takes", "%1 には %2 を指定してください (\"%3\" は使えません)"},
+    {"cli.needsValue", "%1 には値が必要です (--help を参照)"},
+    {"cli.takesNoValue", "%1 は値をとりません"},
+    {"cli.needsFolder", "--folder にはフォルダを指定してください"},
+    {"cli.needsFile", "-o にはファイル名を指定してください (標準出力なら -)"},
+    {"cli.unknownArgument", "不明な引数 \"%1\" (--help を参照)"},
+    {"cli.folderWithDesktop", "--folder は --save desktop とは使えません (--save folder と使います)"},
+    {"cli.outputWithSave", "-o はファイルそのものを指定します。--save や --folder とは使えません"},
+    {"cli.unknownExtension", "\"%1\" の拡張子から形式がわかりません (%2)。--format を指定してください"},
+    {"cli.delay", "--delay には 0 から 86400 までの秒数を指定してください (\"%1\" は使えません)"},
+    {"cli.hotkey", "--hotkey には Ctrl、Shift、Alt、Win と 1 つのキーを \"+\" でつなげて指定してください (例: Ctrl+Shift+P。\"%1\" は使えません)"},
+    {"shot.allTaken", "1 から 9999 までの番号がすべて使われています"},
+    {"shot.stdoutFailed", "標準出力に書けません"},
 };
 
 // The placeholders a text holds, in order of number: a translation must keep them all.

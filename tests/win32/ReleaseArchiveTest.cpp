@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string Programs[] = {"vantora.exe", "vantora-save.exe"};
+const std::string Programs[] = {"vantora.exe", "vantora-save.exe", "vantora-shot.exe"};
 // The programs load one library at run time (the compositor's, for the visible frame);
 // everything else is in their import tables.
 const std::string RunTimeLibraries[] = {"dwmapi.dll"};
@@ -108,7 +108,7 @@ TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeAndTheLicenceOnly) {
   auto names = Lines(testsupport::Run("unzip -Z1 " + Quote(ARCHIVE)));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "ReadMe-ja.txt", "ReadMe.txt", "vantora-save.exe",
-                                             "vantora.exe"}));
+                                             "vantora-shot.exe", "vantora.exe"}));
   EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/LICENSE"), testsupport::ReadFile(SOURCE_DIR "/LICENSE"));
   for (const char* text : {"ReadMe.txt", "ReadMe-ja.txt"})
     EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/" + text),
@@ -312,6 +312,50 @@ TEST_F(ReleaseArchive, RunsInAFreshPrefixAndTakesNoPlantedLibrary) {
   shell(WINE " " + Quote(unpacked_ + "/probe.exe") + " loadlibrary dwmapi.dll");
   EXPECT_EQ(markers(), std::vector<std::string>{"dwmapi.dll.ran"}) << "the planted library cannot be seen to run";
   shell(WINESERVER " -k");
+}
+
+// The command lines from the unpacked folder: --help and --version print and end (the
+// window program too, without a window), a usage error ends with 2, and vantora-shot
+// captures the screen into a named file and onto standard output. Text redirected to a
+// file arrives as UTF-8, also in Japanese.
+TEST_F(ReleaseArchive, CommandLinesPrintCaptureAndEndWithTheirStatus) {
+  xtest::XServer server({1024, 768, 24, true});
+  const std::string prefix = work_->File("prefix");
+  auto run = [&](const std::string& command, const std::string& language, std::string* err = nullptr) {
+    const std::string errFile = work_->File("stderr");
+    int status = -1;
+    const std::string out = testsupport::Run(
+        "cd " + Quote(unpacked_) + " && env DISPLAY=" + server.Display() + " WINEPREFIX=" + Quote(prefix) +
+            " WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LANG=" + language + " LC_ALL=" + language + " " WINE " " +
+            command + " 2>" + Quote(errFile),
+        &status);
+    if (err) *err = testsupport::ReadText(errFile);
+    return std::make_pair(status, out);
+  };
+  testsupport::Run("env WINEPREFIX=" + Quote(prefix) + " WINEDEBUG=-all " WINE64 " wineboot -i 2>/dev/null");
+
+  EXPECT_EQ(run("vantora-shot.exe --help", "en_US.UTF-8").second.rfind("usage: vantora-shot [-a AREA]", 0), 0u);
+  EXPECT_EQ(run("vantora-shot.exe -h", "ja_JP.UTF-8").second.rfind("使い方: vantora-shot [-a AREA]", 0), 0u);
+  EXPECT_EQ(run("vantora.exe --version", "en_US.UTF-8"), std::make_pair(0, std::string("vantora " PROGRAM_VERSION "\n")));
+  EXPECT_EQ(run("vantora-save.exe -V", "en_US.UTF-8"), std::make_pair(0, std::string("vantora-save " PROGRAM_VERSION "\n")));
+  std::string err;
+  EXPECT_EQ(run("vantora.exe --area screen", "en_US.UTF-8", &err).first, 2);
+  EXPECT_EQ(err, "vantora: --area takes window, client or desktop, not \"screen\"\n");
+  EXPECT_EQ(run("vantora-shot.exe -o", "en_US.UTF-8", &err).first, 2);
+  EXPECT_EQ(err, "vantora-shot: -o needs a value (see --help)\n");
+
+  const auto saved = run("vantora-shot.exe -a desktop -o shot.png", "en_US.UTF-8", &err);
+  EXPECT_EQ(saved, std::make_pair(0, std::string("shot.png\n"))) << err;
+  const testsupport::RGBImage file = testsupport::DecodePNG(testsupport::ReadFile(unpacked_ + "/shot.png"));
+  EXPECT_EQ(file.width, 1024);
+  EXPECT_EQ(file.height, 768);
+  const auto piped = run("vantora-shot.exe -a desktop -f png -o -", "en_US.UTF-8", &err);
+  ASSERT_EQ(piped.first, 0) << err;
+  const std::vector<std::uint8_t> bytes(piped.second.begin(), piped.second.end());
+  const testsupport::RGBImage fromPipe = testsupport::DecodePNG(bytes);
+  EXPECT_EQ(fromPipe.width, 1024);
+  EXPECT_EQ(fromPipe.height, 768);
+  testsupport::Run("env WINEPREFIX=" + Quote(prefix) + " " WINESERVER " -k");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
 #include <limits>
@@ -196,6 +197,21 @@ bool MainWindow::chkWin() const { return c_.chkWin->isChecked(); }
 std::string MainWindow::edtHot() const { return c_.edtHot->text().toStdString(); }
 std::string MainWindow::edtDir() const { return c_.edtDir->text().toStdString(); }
 void MainWindow::SetEdtDir(const std::string& text) { c_.edtDir->setText(QString::fromStdString(text)); }
+
+void MainWindow::SetHotkeyControls(const app::THotkeyControls& controls) {
+  // Set as the window starts: the boxes' and the field's change signals stay unsent.
+  const std::pair<QCheckBox*, bool> boxes[] = {
+      {c_.chkCtrl, controls.ctrl}, {c_.chkShift, controls.shift}, {c_.chkAlt, controls.alt}, {c_.chkWin, controls.win}};
+  for (const auto& [box, checked] : boxes) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+  }
+  const QSignalBlocker quiet(c_.edtHot);
+  c_.edtHot->setText(QString::fromStdString(controls.key));
+}
+void MainWindow::SetRadioArea(app::CaptureArea area) { c_.radioArea->SetItemIndex(area); }
+void MainWindow::SetRadioSave(app::SaveMethod method) { c_.radioSave->SetItemIndex(method); }
+void MainWindow::SetRadioFormat(app::OutputFormat format) { c_.radioFormat->SetItemIndex(format); }
 
 app::CaptureArea MainWindow::radioArea() const { return static_cast<app::CaptureArea>(c_.radioArea->ItemIndex()); }
 app::SaveMethod MainWindow::radioSave() const { return static_cast<app::SaveMethod>(c_.radioSave->ItemIndex()); }

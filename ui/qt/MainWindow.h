@@ -82,6 +82,10 @@ class MainWindow : public QWidget, public app::IMainWindowView, public app::IErr
   app::CaptureArea radioArea() const override;
   app::SaveMethod radioSave() const override;
   app::OutputFormat radioFormat() const override;
+  void SetHotkeyControls(const app::THotkeyControls& controls) override;
+  void SetRadioArea(app::CaptureArea area) override;
+  void SetRadioSave(app::SaveMethod method) override;
+  void SetRadioFormat(app::OutputFormat format) override;
   void Minimize() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
 

@@ -4,22 +4,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ApplicationErrors.h"
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "platform/road/RoadDesktops.h"
 #include "text/Language.h"
+#include "text/ProcessText.h"
 #include "app/HotkeyStateDesktop.h"
+#include "ui/qt/DesktopIdentity.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/ProgramDesktop.h"
 #include "ui/qt/QtShell.h"
 
 int main(int argc, char** argv) {
   text::UseSystemLanguage();
+  // The command line is read before anything needs a display: --help and --version print
+  // and end, a usage error ends with its line and status 2, no window opened.
+  app::TCommandLine commandLine;
+  if (const std::optional<int> status =
+          app::ReadCommandLine(app::TProgram::Window, text::Arguments(argc, argv), commandLine,
+                               {text::WriteOut, text::WriteErr}))
+    return *status;
+
   const auto environment = road::TSessionEnvironment::FromProcess();
   // The window itself stays an X11 program (XWayland, not Qt's Wayland).
   if (road::IsWaylandSession(environment)) setenv("QT_QPA_PLATFORM", "xcb", /*overwrite=*/0);
   QApplication application(argc, argv);
+  ui::DeclareDesktopIdentity(application);
   ui::ApplyClassicStyle();
   ui::MainWindow window;
   ui::QtShell shell(&window);
@@ -46,6 +60,8 @@ int main(int argc, char** argv) {
   window.SetHandlers(app::HandlersOf(form), [&](const std::function<void()>& handler) { errors.Run(handler); });
 
   window.Create();
+  app::ShowCommandLineSettings(window, commandLine);
   window.show();
+  if (commandLine.start) errors.Run([&] { form.btnStartClick(); });
   return application.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "gfx/Errors.h"
 #include "platform/win32/WinText.h"
@@ -151,6 +152,11 @@ int RadioGroup::ItemIndex() const {
   for (std::size_t i = 0; i < items.size(); ++i)
     if (Checked(items[i])) return static_cast<int>(i);
   return 0;  // a radio group always has one item selected
+}
+
+void RadioGroup::SetItemIndex(int index) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    SendMessageW(items[i], BM_SETCHECK, static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
@@ -415,6 +421,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 void MainWindow::OnCommand(int id, int notification) {
+  if (settingControls_) return;  // the command line's settings, set as the window starts
   if (id == idEdtHot) {
     if (notification == EN_CHANGE) Run(handlers_.edtHotChange);
     return;
@@ -443,6 +450,19 @@ std::string MainWindow::edtDir() const { return win32::AnsiFolderFromWide(TextOf
 void MainWindow::SetEdtDir(const std::string& text) {
   SetWindowTextW(Control(idEdtDir), win32::WideFromAnsi(text).c_str());
 }
+
+// BM_SETCHECK sends no BN_CLICKED; the field's EN_CHANGE is held back by settingControls_.
+void MainWindow::SetHotkeyControls(const app::THotkeyControls& controls) {
+  const std::pair<int, bool> boxes[] = {
+      {idChkCtrl, controls.ctrl}, {idChkShift, controls.shift}, {idChkAlt, controls.alt}, {idChkWin, controls.win}};
+  for (const auto& [id, checked] : boxes) SendMessageW(Control(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  settingControls_ = true;
+  SetWindowTextW(Control(idEdtHot), win32::WideFromUtf8(controls.key).c_str());
+  settingControls_ = false;
+}
+void MainWindow::SetRadioArea(app::CaptureArea area) { radioArea_.SetItemIndex(area); }
+void MainWindow::SetRadioSave(app::SaveMethod method) { radioSave_.SetItemIndex(method); }
+void MainWindow::SetRadioFormat(app::OutputFormat format) { radioFormat_.SetItemIndex(format); }
 
 app::CaptureArea MainWindow::radioArea() const { return static_cast<app::CaptureArea>(radioArea_.ItemIndex()); }
 app::SaveMethod MainWindow::radioSave() const { return static_cast<app::SaveMethod>(radioSave_.ItemIndex()); }

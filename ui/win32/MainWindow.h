@@ -26,6 +26,7 @@ struct RadioGroup {
   HWND box = nullptr;
   std::vector<HWND> items;
   int ItemIndex() const;
+  void SetItemIndex(int index);
 };
 
 class MainWindow : public app::IMainWindowView, public app::IErrorBox {
@@ -59,6 +60,10 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
   app::CaptureArea radioArea() const override;
   app::SaveMethod radioSave() const override;
   app::OutputFormat radioFormat() const override;
+  void SetHotkeyControls(const app::THotkeyControls& controls) override;
+  void SetRadioArea(app::CaptureArea area) override;
+  void SetRadioSave(app::SaveMethod method) override;
+  void SetRadioFormat(app::OutputFormat format) override;
   void Minimize() override;
   // A refused combination turns the hotkey field red, and its tooltip says why.
   void ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) override;
@@ -89,6 +94,7 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
   bool hotkeyRefused_ = false;
   HBRUSH refusedBrush_ = nullptr;
   RadioGroup radioSave_, radioArea_, radioFormat_;
+  bool settingControls_ = false;  // no handler runs while set
   MainWindowHandlers handlers_;
   HandlerRunner runner_;
 };
