@@ -40,7 +40,7 @@ TEST_PACKAGES=(
   xvfb openbox xdotool x11-apps x11-utils xauth x11-xserver-utils
   libxcb-xtest0-dev
   # the Debian package: building it and checking it
-  dpkg-dev fakeroot file lintian desktop-file-utils
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream
   # KWin headless (its decoration, so a frame differs from the client area) and a session
   # bus; kbuildsycoca (KF5's or KF6's, see below) registers the desktop files that
   # authorise the capture

@@ -13,27 +13,28 @@ mkdir -p "$work"
 deb="$work/vantora_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb: $(ls "$work")"
 
-# Every file, and nothing else.
-cat >"$work/expected" <<LIST
+# Every file, and nothing else. The icon at each of the icon theme's sizes.
+icon_sizes="16 24 32 48 64 128 256"
+{
+  cat <<LIST
 ./usr/bin/vantora
 ./usr/bin/vantora-save
 ./usr/bin/vantora-shot
 ./usr/share/applications/$app_id.Shot.desktop
 ./usr/share/applications/$app_id.desktop
-./usr/share/applications/vantora-shot.desktop
-./usr/share/applications/vantora.desktop
 ./usr/share/doc/vantora/changelog.gz
 ./usr/share/doc/vantora/copyright
-./usr/share/icons/hicolor/128x128/apps/vantora.png
-./usr/share/icons/hicolor/48x48/apps/vantora.png
-./usr/share/icons/hicolor/scalable/apps/vantora.svg
+./usr/share/icons/hicolor/scalable/apps/$app_id.svg
 ./usr/share/lintian/overrides/vantora
 ./usr/share/man/man1/vantora-save.1.gz
 ./usr/share/man/man1/vantora-shot.1.gz
 ./usr/share/man/man1/vantora.1.gz
+./usr/share/metainfo/$app_id.metainfo.xml
 ./usr/share/vantora/ReadMe-ja.txt
 ./usr/share/vantora/ReadMe.txt
 LIST
+  for size in $icon_sizes; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
+} >"$work/expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/actual"
 diff -u <(sort "$work/expected") "$work/actual" || fail "the file list differs"
 
@@ -54,8 +55,8 @@ dpkg-deb -x "$deb" "$root"
 "$root/usr/bin/vantora-shot" --help >"$work/help" || fail "installed vantora-shot --help failed"
 grep -q "^usage: vantora-shot" "$work/help" || fail "no usage from vantora-shot --help: $(cat "$work/help")"
 
-for size in 48 128; do
-  [[ "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/vantora.png")" == "PNG image data, $size x $size,"* ]] ||
+for size in $icon_sizes; do
+  [[ "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")" == "PNG image data, $size x $size,"* ]] ||
     fail "the ${size} px icon is not ${size} px"
 done
 # The copyright file carries the licence's own words, line by line.
@@ -67,9 +68,9 @@ done
 zcat "$root/usr/share/doc/vantora/changelog.gz" | head -1 | grep -q "^vantora ($version) " || fail "changelog version"
 
 apps="$root/usr/share/applications"
-# Entries named after the application id, and hidden copies under the old names (a key a
-# user bound to one still starts the program).
-for pair in "$app_id:vantora" vantora:vantora "$app_id.Shot:vantora-shot" vantora-shot:vantora-shot; do
+# One entry per program, named after the id: the window program's in the menu, and
+# vantora-shot's hidden (KWin grants its screenshot service through it).
+for pair in "$app_id:vantora" "$app_id.Shot:vantora-shot"; do
   entry=${pair%%:*} program=${pair#*:}
   validation=$(desktop-file-validate "$apps/$entry.desktop" 2>&1) || fail "desktop-file-validate $entry: $validation"
   # Hints too: two main categories, for one, would show the program twice in some menus.
@@ -78,14 +79,50 @@ for pair in "$app_id:vantora" vantora:vantora "$app_id.Shot:vantora-shot" vantor
   grep -qx "Exec=/usr/bin/$program" "$apps/$entry.desktop" || fail "$entry.desktop: Exec is not /usr/bin/$program"
   grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$apps/$entry.desktop" ||
     fail "$entry.desktop does not ask for KWin's screenshot service"
-  # Only the window program's entry named after the id shows in the menu.
-  shown=true
-  [ "$entry" = "$app_id" ] || shown=false
-  if [ "$shown" = true ]; then grep -qx "NoDisplay=true" "$apps/$entry.desktop" && fail "$entry does not show in the menu"
-  else grep -qx "NoDisplay=true" "$apps/$entry.desktop" || fail "$entry shows in the menu"; fi
+  # The icon it names is the package's, at every size.
+  icon=$(sed -n 's/^Icon=//p' "$apps/$entry.desktop")
+  for size in $icon_sizes; do
+    [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "$entry.desktop: no ${size} px icon $icon"
+  done
 done
-grep -q "^Name\[ja\]=" "$apps/$app_id.desktop" || fail "no Japanese name"
-grep -q "^Categories=Graphics;$" "$apps/$app_id.desktop" || fail "categories"
+main="$apps/$app_id.desktop"
+grep -qx "NoDisplay=true" "$main" && fail "$app_id does not show in the menu"
+grep -qx "NoDisplay=true" "$apps/$app_id.Shot.desktop" || fail "$app_id.Shot shows in the menu"
+grep -q "^Name\[ja\]=" "$main" || fail "no Japanese name"
+grep -q "^Categories=Graphics;$" "$main" || fail "categories"
+for word in screenshot capture "print screen"; do
+  grep -q "^Keywords=\(.*;\)\?$word;" "$main" || fail "Keywords lack $word"
+done
+# The menu entry's action saves the whole desktop through vantora-shot, named in English and
+# Japanese.
+grep -qx "Actions=capture-desktop;" "$main" || fail "no desktop action"
+action=$(sed -n '/^\[Desktop Action capture-desktop\]$/,/^\[/p' "$main")
+grep -qx "Exec=/usr/bin/vantora-shot --area desktop" <<<"$action" || fail "the action's Exec: $action"
+grep -qx "Name=Capture the whole desktop" <<<"$action" || fail "the action's name: $action"
+grep -q "^Name\[ja\]=." <<<"$action" || fail "the action has no Japanese name: $action"
+
+# The AppStream metainfo: valid to appstreamcli (without the network: the screenshots' URLs
+# are not fetched), with nothing it reports as worth knowing either, but for the developer
+# tag that AppStream before 1.0 does not know. Its releases are the changelog's, newest first.
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+validation=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $validation"
+if grep -E "^[EWI]: " <<<"$validation" | grep -vq ": unknown-tag developer$"; then
+  fail "appstreamcli validate: $validation"
+fi
+grep -qx "  <id>$app_id</id>" "$metainfo" || fail "metainfo: the id"
+grep -qx "  <launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || fail "metainfo: the launchable"
+[ "$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1)" = "<release version=\"$version\"" ] ||
+  fail "metainfo: the newest release is not $version"
+[ "$(grep -c '<release ' "$metainfo")" = "$(zcat "$root/usr/share/doc/vantora/changelog.gz" | grep -c '^vantora (')" ] ||
+  fail "metainfo: not one release per changelog entry"
+# It provides exactly the package's commands, and shows the README's pictures.
+diff -u <(ls "$root/usr/bin" | sort) <(sed -n 's|^ *<binary>\(.*\)</binary>$|\1|p' "$metainfo" | sort) ||
+  fail "metainfo: the binaries differ from the package's"
+pictures=$(sed -n 's|^ *<image[^>]*>.*/\([^/]*\)</image>$|\1|p' "$metainfo")
+[ -n "$pictures" ] || fail "metainfo: no screenshot"
+for picture in $pictures; do
+  [ -f "$(dirname "$license")/docs/$picture" ] || fail "metainfo: $picture is not one of docs/"
+done
 
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
 echo "package: $(basename "$deb") checked"

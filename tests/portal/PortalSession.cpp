@@ -36,7 +36,7 @@ void InstallDesktopEntry(const std::string& dataHome) {
     entry.replace(at, from.size(), to);
   };
   replace("@bindir@/vantora", std::filesystem::read_symlink("/proc/self/exe").string());
-  replace("@no_display@", "false");
+  replace("@app_id@", portal::AppId);
   std::filesystem::create_directories(dataHome + "/applications");
   std::ofstream(dataHome + "/applications/" + portal::AppId + ".desktop") << entry;
 }

@@ -1,0 +1,71 @@
+# Writes the AppStream metainfo from its template, with one <release> for each changelog
+# entry, newest first as the changelog has them: its version, its date and its items.
+#   cmake -DTEMPLATE=... -DCHANGELOG=... -DOUTPUT=... -Dapp_id=... -Dhomepage=... -P Metainfo.cmake
+
+# "Mon, 05 Jan 2026 12:00:00 +0000" (the changelog's trailer) as 2026-01-05.
+function(iso_date rfc2822 out)
+  if(NOT rfc2822 MATCHES "^[A-Za-z]+, ([0-9]+) ([A-Za-z]+) ([0-9]+) ")
+    message(FATAL_ERROR "changelog: not a date: ${rfc2822}")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(year ${CMAKE_MATCH_3})
+  list(FIND months ${CMAKE_MATCH_2} month)
+  if(month LESS 0)
+    message(FATAL_ERROR "changelog: not a month: ${CMAKE_MATCH_2}")
+  endif()
+  math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+  string(LENGTH "${day}" length)
+  if(length EQUAL 1)
+    set(day 0${day})
+  endif()
+  if(month LESS 10)
+    set(month 0${month})
+  endif()
+  set(${out} "${year}-${month}-${day}" PARENT_SCOPE)
+endfunction()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+
+# The changelog in Debian's format: "vantora (VERSION) ...", items "  * " continued by
+# lines indented four spaces, and the trailer " -- NAME <MAIL>  DATE". Its text is escaped
+# for XML first; every ";" (the text's and the escapes') stands aside as a unit separator
+# while the lines are a CMake list.
+file(READ ${CHANGELOG} text)
+string(ASCII 31 semicolon)
+string(REPLACE ";" "${semicolon}" text "${text}")
+string(REPLACE "&" "&amp${semicolon}" text "${text}")
+string(REPLACE "<" "&lt${semicolon}" text "${text}")
+string(REPLACE ">" "&gt${semicolon}" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+
+set(releases "")
+set(items "")
+set(item "")
+macro(end_item)
+  if(NOT item STREQUAL "")
+    string(APPEND items "          <li>${item}</li>\n")
+  endif()
+  set(item "")
+endmacro()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^vantora \\(([^)]+)\\)")
+    set(version ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^  \\* (.*)")
+    end_item()
+    set(item "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^    +(.*)")
+    string(APPEND item " ${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^ -- .*&gt${semicolon}  (.*)$")
+    end_item()
+    iso_date("${CMAKE_MATCH_1}" date)
+    string(APPEND releases "    <release version=\"${version}\" date=\"${date}\">\n"
+                           "      <description>\n        <ul>\n${items}"
+                           "        </ul>\n      </description>\n    </release>\n")
+    set(items "")
+  endif()
+endforeach()
+if(releases STREQUAL "")
+  message(FATAL_ERROR "changelog: no entry in ${CHANGELOG}")
+endif()
+string(REGEX REPLACE "\n$" "" releases "${releases}")
+string(REPLACE "${semicolon}" ";" releases "${releases}")
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
