@@ -119,11 +119,18 @@ class Desktop {
     program_ = std::make_unique<testsupport::Process>(command, programEnv, programLog_);
     const bool startsMinimised = std::find(programArgs.begin(), programArgs.end(), "--start") != programArgs.end();
     EXPECT_TRUE(testsupport::WaitFor([&] {
-      const std::string ids = X(startsMinimised ? "xdotool search --name '^Vantora$'"
-                                                : "xdotool search --onlyvisible --name '^Vantora$'");
-      if (ids.empty()) return false;
-      window_ = std::stoul(ids);
-      return startsMinimised ? Minimised(window_) : Managed(window_);
+      if (!startsMinimised) {
+        const std::string ids = X("xdotool search --onlyvisible --name '^Vantora$'");
+        if (ids.empty()) return false;
+        window_ = std::stoul(ids);
+        return Managed(window_);
+      }
+      // Minimised, the window is not viewable; Qt's other windows of that name are not
+      // the window manager's.
+      std::istringstream ids(X("xdotool search --name '^Vantora$'"));
+      for (unsigned long id; ids >> id;)
+        if (Minimised(id)) return window_ = id, true;
+      return false;
     })) << "the program's window did not show: " << testsupport::ReadText(programLog_);
   }
 
