@@ -1,0 +1,30 @@
+# The Debian copyright file's paragraphs for the Wayland protocol descriptions in
+# protocols/, whose generated code the programs hold: they are their authors' under their
+# own permissive licences. One paragraph for each file, its holders and licence text read
+# from the file's <copyright> header; sets protocol_paragraphs.
+file(GLOB protocol_files ${PROJECT_SOURCE_DIR}/protocols/*.xml)
+set(protocol_paragraphs "")
+foreach(xml ${protocol_files})
+  get_filename_component(xml_name ${xml} NAME)
+  file(READ ${xml} xml_text)
+  if(NOT xml_text MATCHES "<copyright>([^<]*)</copyright>")
+    message(FATAL_ERROR "${xml} has no <copyright> header")
+  endif()
+  string(REGEX REPLACE "\n[ \t]*" "\n" notice "${CMAKE_MATCH_1}")
+  string(REGEX MATCHALL "Copyright © [^\n]*" holders "${notice}")
+  list(TRANSFORM holders REPLACE "^Copyright © " "")
+  list(JOIN holders "\n           " holders)
+  string(REGEX REPLACE "Copyright © [^\n]*\n" "" text "${notice}")
+  string(STRIP "${text}" text)
+  if(text MATCHES "^Permission is hereby granted, free of charge")
+    set(short_name MIT)
+  elseif(text MATCHES "^Permission to use, copy, modify, distribute, and sell")
+    set(short_name HPND-sell-variant)
+  else()
+    message(FATAL_ERROR "${xml}'s licence has no short name here: add it for the package's copyright file")
+  endif()
+  string(REPLACE "\n\n" "\n.\n" text "${text}")
+  string(REPLACE "\n" "\n " text "${text}")
+  string(APPEND protocol_paragraphs
+    "\nFiles: protocols/${xml_name}\nCopyright: ${holders}\nLicense: ${short_name}\n ${text}\n")
+endforeach()
