@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "tests/platform/ScreenChecks.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/LogText.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
@@ -104,19 +106,67 @@ class ReleaseArchive : public ::testing::Test {
 testsupport::TempDir* ReleaseArchive::work_ = nullptr;
 std::string ReleaseArchive::unpacked_;
 
-TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeAndTheLicenceOnly) {
+TEST_F(ReleaseArchive, HoldsTheProgramsTheReadMeTheLicenceAndTheNoticesOnly) {
   auto names = Lines(testsupport::Run("unzip -Z1 " + Quote(ARCHIVE)));
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "ReadMe-ja.txt", "ReadMe.txt", "vantora-save.exe",
-                                             "vantora-shot.exe", "vantora.exe"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "ReadMe-ja.txt", "ReadMe.txt", "ThirdPartyNotices.txt",
+                                             "vantora-save.exe", "vantora-shot.exe", "vantora.exe"}));
   EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/LICENSE"), testsupport::ReadFile(SOURCE_DIR "/LICENSE"));
-  for (const char* text : {"ReadMe.txt", "ReadMe-ja.txt"})
+  for (const char* text : {"ReadMe.txt", "ReadMe-ja.txt", "ThirdPartyNotices.txt"})
     EXPECT_EQ(testsupport::ReadFile(unpacked_ + "/" + text),
               testsupport::ReadFile(SOURCE_DIR "/packaging/windows/" + std::string(text)))
         << text;
   // Stripped: no debugging sections left.
   for (const std::string& program : Programs)
     EXPECT_EQ(testsupport::Run("objdump -h " + Quote(unpacked_ + "/" + program) + " | grep -c debug_"), "0\n") << program;
+}
+
+// The libraries linked into the programs, each known by a text its code carries, and the
+// words by which the notices must name it (the IJG licence asks for its sentence as is).
+struct LinkedLibrary {
+  const char* name;
+  const char* textInProgram;
+  std::vector<std::string> inNotices;
+};
+const LinkedLibrary LinkedLibraries[] = {
+    {"libjpeg-turbo", "libjpeg-turbo version ",
+     {"libjpeg-turbo", "This software is based in part on the work of the Independent JPEG Group.",
+      "The Modified (3-clause) BSD License"}},
+    {"zlib", " deflate 1.", {"zlib", "Jean-loup Gailly and Mark Adler"}},
+    {"the GCC runtime (libstdc++, libgcc)", "terminate called after throwing",
+     {"libstdc++", "libgcc", "GCC RUNTIME LIBRARY EXCEPTION"}},
+    {"the mingw-w64 runtime", "Mingw-w64 runtime failure", {"mingw-w64 runtime", "Zope Public License"}},
+    {"winpthreads", "winpthreads", {"winpthreads"}},
+};
+
+// Every library is inside the programs (they import no library but Windows' own, so none
+// travels beside them), and every one the programs carry is named in ThirdPartyNotices.txt
+// with its licence; the notices name none that no program carries.
+TEST_F(ReleaseArchive, NoticesNameEveryLibraryLinkedIntoThePrograms) {
+  const std::vector<std::uint8_t> bytes = testsupport::ReadFile(unpacked_ + "/ThirdPartyNotices.txt");
+  const std::string notices(bytes.begin(), bytes.end());
+  std::map<std::string, int> carriedBy;
+  for (const std::string& program : Programs) {
+    SCOPED_TRACE(program);
+    const std::string path = Quote(unpacked_ + "/" + program);
+    for (const std::string& line : Lines(testsupport::Run("objdump -p " + path + " | grep 'DLL Name:'"))) {
+      std::string dll = line.substr(line.find(':') + 2);
+      std::transform(dll.begin(), dll.end(), dll.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_FALSE(dll.rfind("lib", 0) == 0 || dll.find("zlib") != std::string::npos ||
+                   dll.find("jpeg") != std::string::npos || dll.find("pthread") != std::string::npos)
+          << "imports a library that would have to travel beside it: " << dll;
+    }
+    const std::vector<std::uint8_t> code = testsupport::ReadFile(unpacked_ + "/" + program);
+    const std::string text(code.begin(), code.end());
+    for (const LinkedLibrary& library : LinkedLibraries)
+      if (text.find(library.textInProgram) != std::string::npos) ++carriedBy[library.name];
+  }
+  for (const LinkedLibrary& library : LinkedLibraries) {
+    SCOPED_TRACE(library.name);
+    EXPECT_GT(carriedBy[library.name], 0) << "no program carries it: the notices name it in vain";
+    for (const std::string& words : library.inNotices)
+      EXPECT_NE(notices.find(words), std::string::npos) << "the notices lack: " << words;
+  }
 }
 
 // The ReadMe is the Windows one, in English and in Japanese: text as Notepad of every
