@@ -116,7 +116,10 @@ std::string FormatNames(std::optional<OutputFormat> marked = std::nullopt) {
 }
 std::string FormatChoices() {
   std::string names;
-  for (const output::TFormatRow& row : output::OutputFormats) names += (names.empty() ? "" : "|") + std::string(row.name);
+  for (const output::TFormatRow& row : output::OutputFormats) {
+    if (!names.empty()) names += '|';
+    names += row.name;
+  }
   return names;
 }
 std::string FormatExtensions() {
