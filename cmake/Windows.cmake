@@ -43,23 +43,18 @@ add_custom_target(vantora_ship_readme ALL DEPENDS ${shipped_readmes})
 
 # The icon, drawn from the same SVG as the Linux one at the sizes the shell asks for
 # (16 and 32 for lists and title bars, 48 for the desktop, 256 for large views, kept as PNG).
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/DrawIcon.cmake)
 find_program(ICOTOOL icotool REQUIRED)
 set(VANTORA_ICON_FILE ${CMAKE_BINARY_DIR}/icon/vantora.ico)
 set(icon_pngs)
 foreach(size 16 32 48 256)
+  vantora_draw_icon(${size} ${CMAKE_BINARY_DIR}/icon/vantora-${size}.png)
   list(APPEND icon_pngs ${CMAKE_BINARY_DIR}/icon/vantora-${size}.png)
 endforeach()
+list(POP_BACK icon_pngs large)  # the 256 px one goes in as PNG
 add_custom_command(OUTPUT ${VANTORA_ICON_FILE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
-  COMMAND ${RSVG_CONVERT} -w 16 -h 16 -o ${CMAKE_BINARY_DIR}/icon/vantora-16.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
-  COMMAND ${RSVG_CONVERT} -w 32 -h 32 -o ${CMAKE_BINARY_DIR}/icon/vantora-32.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
-  COMMAND ${RSVG_CONVERT} -w 48 -h 48 -o ${CMAKE_BINARY_DIR}/icon/vantora-48.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
-  COMMAND ${RSVG_CONVERT} -w 256 -h 256 -o ${CMAKE_BINARY_DIR}/icon/vantora-256.png ${PROJECT_SOURCE_DIR}/packaging/vantora.svg
-  COMMAND ${ICOTOOL} -c -o ${VANTORA_ICON_FILE} ${CMAKE_BINARY_DIR}/icon/vantora-16.png
-          ${CMAKE_BINARY_DIR}/icon/vantora-32.png ${CMAKE_BINARY_DIR}/icon/vantora-48.png
-          --raw=${CMAKE_BINARY_DIR}/icon/vantora-256.png
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/vantora.svg VERBATIM)
+  COMMAND ${ICOTOOL} -c -o ${VANTORA_ICON_FILE} ${icon_pngs} --raw=${large}
+  DEPENDS ${icon_pngs} ${large} VERBATIM)
 add_custom_target(vantora_icon DEPENDS ${VANTORA_ICON_FILE})
 
 # The copyright line of LICENSE, and who holds it, for the version resources.
