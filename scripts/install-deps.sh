@@ -17,7 +17,7 @@ set -euo pipefail
 RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config make
   zlib1g-dev libjpeg62-turbo-dev
-  qt6-base-dev libxcb1-dev libxcb-shm0-dev libxcb-keysyms1-dev
+  qt6-base-dev libxcb1-dev libxcb-shm0-dev libxcb-keysyms1-dev libxcb-xkb-dev
   fonts-ipafont-gothic
   # the catalogues of texts (po/*.po) are compiled with msgfmt
   gettext
