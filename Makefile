@@ -3,9 +3,13 @@
 # only what building and running takes, `make test` the test tools as well.
 # `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make package` (a .deb) and
 # `make windows` (the 64- and 32-bit Windows programs, cross-built).
+# Configuring and building the Linux program need no network (the Wayland protocol XML is
+# kept in protocols/). Only the targets that install the test tools (`make test`, `windows`,
+# `fuzz`, `bench`, `bench-windows`, `test-deps`) add a deb-src entry to the system's apt
+# sources: the Windows libraries are built from Debian's source packages.
 # `make test` also builds and tests the Linux program in a Debian 13 system made under
-# DEBIAN13 (scripts/debian13.sh, which needs root: sudo is used otherwise);
-# `make test-debian13` runs that stage alone.
+# DEBIAN13 (scripts/debian13.sh, which needs root: sudo is used otherwise), the build with
+# no network; `make test-debian13` runs that stage alone.
 # `make test-forky` runs the wlroots suites on Debian forky's sway 1.12 (ext-image-copy-capture)
 # in a forky root made under FORKY; it is not part of `make test`.
 BUILD ?= build

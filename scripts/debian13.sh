@@ -13,8 +13,10 @@
 #                                `install-deps.sh linux` run inside (no recommends, nothing
 #                                for Windows); does only what is missing
 #   debian13.sh DIR build [TGT..] copies this checkout to /vantora/src inside (files
-#                                changed since the last copy only rebuild) and builds it
-#                                in /vantora/build with the tests (or only the targets named)
+#                                changed since the last copy only rebuild) and configures
+#                                and builds it in /vantora/build with the tests (or only the
+#                                targets named) with no network, as distributions build:
+#                                a build that reaches for it fails
 #   debian13.sh DIR test [ARG..] runs the suites inside (ctest ARGs), JUnit results in
 #                                DIR/results.xml
 #   debian13.sh DIR run CMD..    runs CMD inside, as root, in /vantora/build
@@ -30,8 +32,10 @@
 # Each command inside runs in a mount and PID namespace of its own: /proc, /sys, /dev (with
 # /dev/pts and /dev/shm) and a /run are mounted for it there and vanish with it, whichever
 # way it ends, with every process it left behind; nothing is ever mounted under DIR on the
-# machine itself, so removing DIR is safe at any time. The checkout and the build are
-# readable by all: the suites run their compositors as the unprivileged user nobody.
+# machine itself, so removing DIR is safe at any time. The build also gets a network
+# namespace of its own, with nothing in it but a loopback interface that is down. The
+# checkout and the build are readable by all: the suites run their compositors as the
+# unprivileged user nobody.
 set -euo pipefail
 umask 022
 [ $# -ge 2 ] || { sed -n '2,/^set -e/p' "$0" | sed '$d' >&2; exit 2; }
@@ -48,21 +52,35 @@ root=$dir/root
 checkout=$(cd "$(dirname "$0")/.." && pwd)
 ready=$root/.vantora-base
 
-# Debian's mirror, as the machine's own apt sources name it.
+# Debian's mirror, as the machine's own apt sources name it: the first http(s) address
+# ending in /debian of a deb line or a URIs field.
 mirror() {
   local found
   found=$(sed -nE 's,^(URIs:[[:space:]]*|deb[[:space:]]+(\[[^]]*\][[:space:]]+)?)(https?://[^[:space:]]+/debian)/?([[:space:]].*)?$,\3,p' \
     /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n1)
-  echo "${found:-http://deb.debian.org/debian}"
+  [ -n "$found" ] || {
+    echo "$name: no Debian mirror in this machine's apt sources: looked for a 'deb' line or a" \
+         "'URIs:' field with an http(s) address ending in /debian in /etc/apt/sources.list," \
+         "/etc/apt/sources.list.d/*.list and /etc/apt/sources.list.d/*.sources" >&2
+    exit 1
+  }
+  echo "$found"
 }
 
 # Runs a command (words) in the root, as root, with a clean environment.
-inside() {
+inside() { in_root "" "$@"; }
+# The same with no network: a network namespace of its own, with a loopback interface
+# that is down.
+offline() { in_root --net "$@"; }
+
+in_root() { # $1: unshare's extra option (or ""), then the command
+  local net=$1
+  shift
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   # unshare's child is the namespace's first process: when it ends, the kernel ends every
   # process in the namespace and its mounts go with it. unshare itself ignores INT and
   # TERM, so this script ends that process when it gets them.
-  unshare --mount --propagation private --pid --fork --kill-child -- bash -euc '
+  unshare --mount --propagation private --pid ${net:+"$net"} --fork --kill-child -- bash -euc '
     root=$1
     shift
     mount -t proc proc "$root/proc"
@@ -145,9 +163,19 @@ build() {
     while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
     tar --null -T - -cf -) | tar -C "$root/vantora/src" -xf -
   chmod -R a+rX "$root/vantora"
-  inside bash -c 'cmake -S /vantora/src -B /vantora/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVANTORA_TESTS=ON >/dev/null && cmake --build /vantora/build -j2 ${1:+--target "$@"}' bash "$@"
-  echo "$name: built in $((SECONDS - started)) s"
+  # Configure and build with no network: a step that needs it fails here, not on a
+  # distribution's build machine. The namespace is checked first (/proc/net/dev lists its
+  # interfaces), so that a build that ran online cannot pass as offline.
+  offline bash -c '
+    if tail -n +3 /proc/net/dev | grep -qv "^ *lo:"; then
+      echo "the build namespace has a network interface besides loopback:" >&2
+      cat /proc/net/dev >&2
+      exit 1
+    fi
+    cmake -S /vantora/src -B /vantora/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVANTORA_TESTS=ON >/dev/null && cmake --build /vantora/build -j2 ${1:+--target "$@"}' bash "$@" ||
+    { echo "$name: the build failed (it runs with no network: configure and build must need none)" >&2; exit 1; }
+  echo "$name: built with no network in $((SECONDS - started)) s"
 }
 
 test_suites() {
