@@ -595,9 +595,8 @@ TEST_F(WineWindow, HotkeyCapturesEqualTheScreenInEveryFormat) {
   }
 }
 
-// The folder method: names 1-, 2- in the folder of a "\" path; a text without the final
-// "\" starts the names with the folder's last component, in the folder above it.
-TEST_F(WineWindow, FolderMethodTakesTheFolderTextAsTyped) {
+// The folder method: names 1-, 2- in the folder of a "\" path.
+TEST_F(WineWindow, FolderMethodTakesAnExistingFolderOrTheTextAsTyped) {
   testsupport::TempDir folder;
   const std::string windowsFolder = WindowsPath(folder.Path());
   desktop_->Click(ui::idBtnStart);
@@ -608,11 +607,16 @@ TEST_F(WineWindow, FolderMethodTakesTheFolderTextAsTyped) {
   desktop_->PressHotkeyOverTestWindow();
   EXPECT_TRUE(xtest::WaitDecoded(folder.File("2-.png"), output::ofPNG));
 
+  // An existing folder typed without its "\" means that folder; any other text is the
+  // start of the names, in the folder above.
   fs::create_directory(folder.File("sub"));
   desktop_->SetText(ui::idEdtDir, windowsFolder + "\\sub");
   desktop_->PressHotkeyOverTestWindow();
-  EXPECT_TRUE(xtest::WaitDecoded(folder.File("sub1-.png"), output::ofPNG));
-  EXPECT_TRUE(fs::is_empty(folder.File("sub")));
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("sub/1-.png"), output::ofPNG));
+  desktop_->SetText(ui::idEdtDir, windowsFolder + "\\pre");
+  desktop_->PressHotkeyOverTestWindow();
+  EXPECT_TRUE(xtest::WaitDecoded(folder.File("pre1-.png"), output::ofPNG));
+  EXPECT_FALSE(fs::exists(folder.File("sub1-.png")));
   Choose(1, 1, 0);
 }
 
