@@ -155,13 +155,24 @@ make_root() {
 build() {
   [ -f "$ready" ] || { echo "$name: no root in $dir: run 'debian13.sh $dir make' first (DEBIAN_RELEASE=$release)" >&2; exit 1; }
   local started=$SECONDS
-  # The checkout's files as git knows them (tracked, and new ones not ignored), with their
-  # times, so that ninja rebuilds only what changed.
-  rm -rf "$root/vantora/src"
-  mkdir -p "$root/vantora/src"
+  # The checkout's files as git knows them (tracked, and new ones not ignored). A file
+  # whose content is what the previous copy held keeps that copy's time; a changed or new
+  # one takes the time of this copy. So the root's build folder rebuilds exactly what
+  # changed, whatever times the checkout's files carry (an older file of other content
+  # would otherwise pass for built).
+  local src=$root/vantora/src previous=$root/vantora/src.previous
+  rm -rf "$previous"
+  if [ -d "$src" ]; then mv "$src" "$previous"; fi
+  mkdir -p "$src"
   (cd "$checkout" && git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - -cf -) | tar -C "$root/vantora/src" -xf -
+    tar --null -T - -cf -) | tar -C "$src" -m -xf -
+  if [ -d "$previous" ]; then
+    (cd "$src" && find . -type f -print0) | while IFS= read -r -d '' file; do
+      if cmp -s "$src/$file" "$previous/$file"; then touch -r "$previous/$file" "$src/$file"; fi
+    done
+    rm -rf "$previous"
+  fi
   chmod -R a+rX "$root/vantora"
   # Configure and build with no network: a step that needs it fails here, not on a
   # distribution's build machine. The namespace is checked first (/proc/net/dev lists its
