@@ -11,7 +11,16 @@ namespace win32 {
 // answer (no compositor, an older system, the desktop window).
 std::optional<RECT> VisibleFrame(HWND window);
 
-// GetWindowRect narrowed to the visible frame when there is one.
+// The rule of a window capture's rectangle: the window rectangle, narrowed to the visible
+// frame when the compositor reports one inside it (never widened), and for a maximised
+// window cut to the work area of its monitor. Windows 7 and 8.1 report a maximised
+// window's frame as its window rectangle, which reaches past the monitor by the border
+// width, into a neighbouring monitor or the taskbar; Windows 10 and 11 report the work
+// area already.
+RECT CaptureFrameOf(const RECT& windowRect, const std::optional<RECT>& visibleFrame,
+                    const std::optional<RECT>& maximisedInWorkArea);
+
+// CaptureFrameOf for a window as the system reports it now.
 RECT CaptureFrame(HWND window);
 
 }  // namespace win32
