@@ -35,12 +35,14 @@ std::optional<std::string> PathOf(const ItemIdList& list) {
   return AnsiFolderFromWide(path);
 }
 
-// Disables every enabled window of this thread while it lives, as a modal question does;
-// re-enables exactly those on every way out.
+// Disables every enabled window of this thread but one (the dialog's owner, which the
+// dialog handles itself) while it lives, as a modal question does; re-enables exactly
+// those on every way out.
 class ThreadWindowsDisabled {
  public:
-  ThreadWindowsDisabled() {
+  explicit ThreadWindowsDisabled(HWND except) {
     EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&disabled_));
+    std::erase(disabled_, except);
     for (HWND window : disabled_) EnableWindow(window, FALSE);
   }
   ~ThreadWindowsDisabled() {
@@ -101,18 +103,12 @@ std::optional<std::string> Win32Shell::BrowseForFolder(const std::string& title)
   info.lpszTitle = wideTitle.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
 
-  std::optional<std::string> path;
-  {
-    ThreadWindowsDisabled disabled;
-    CriticalErrorsSuppressed quiet;
-    const ItemIdList chosen(SHBrowseForFolderW(&info));
-    // A folder whose path cannot be returned is taken as Cancel: an empty path would
-    // send the captures to the root of the current drive.
-    path = PathOf(chosen);
-    if (!path) return std::nullopt;
-  }
-  if (owner_ != nullptr) SetForegroundWindow(owner_);
-  return path;
+  ThreadWindowsDisabled disabled(owner_);
+  CriticalErrorsSuppressed quiet;
+  const ItemIdList chosen(browse_(&info));
+  // A folder whose path cannot be returned is taken as Cancel: an empty path would send
+  // the captures to the root of the current drive.
+  return PathOf(chosen);
 }
 
 }  // namespace win32

@@ -972,4 +972,18 @@ TEST_F(WineWindowEnglish, DesktopCaptureIsNamedDesktopAndErrorsAreEnglish) {
   desktop_->Click(ui::idRadioSaveItem0);
 }
 
+// The Windows platform suite's cases that need windows (skipped where it runs without a
+// display), run here on one.
+TEST(WindowsSuiteOnADisplay, FolderBrowserLeavesItsOwnerToTheBrowser) {
+  xtest::XServer server({800, 600, 24, true});
+  int status = -1;
+  const std::string out = testsupport::Run("env DISPLAY=" + server.Display() + " WINEPREFIX=" WINE_PREFIX
+                                           " WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= " WINE " " WINDOWS_BUILD
+                                           "/tests/win32/win32_platform_tests.exe --gtest_filter=FolderBrowser.* 2>&1",
+                                           &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+  EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+}
+
 }  // namespace
