@@ -40,7 +40,12 @@ class WindowDC {
 Win32Desktop::Win32Desktop(HWND mainWindow) : mainWindow_(mainWindow) {}
 
 bool Win32Desktop::RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) {
-  return RegisterWithoutRepeat(&::RegisterHotKey, mainWindow_, id, modifiers, virtualKey);
+  const std::optional<app::THotkeyOutcome> systemKey = SystemKeyOutcome(virtualKey);
+  const bool accepted =
+      !(systemKey && systemKey->refused) && RegisterWithoutRepeat(&::RegisterHotKey, mainWindow_, id, modifiers, virtualKey);
+  // A refused F12 says why; a Print Screen the system took carries its note.
+  if (systemKey && listener_ && (systemKey->refused || accepted)) listener_(*systemKey);
+  return accepted;
 }
 
 bool Win32Desktop::UnregisterHotKey(int id) { return ::UnregisterHotKey(mainWindow_, id) != FALSE; }

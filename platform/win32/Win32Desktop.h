@@ -2,6 +2,8 @@
 // The desktop port on Windows, over user32 and gdi32: the hotkey is registered on the
 // main window (WM_HOTKEY arrives there), windows are asked and copied with GDI.
 // No <windows.h> here: its A/W macros would rename the port's GetWindowText.
+#include <utility>
+
 #include "app/ports/RegionCopyDesktop.h"
 
 struct HWND__;
@@ -13,8 +15,11 @@ class Win32Desktop : public app::TRegionCopyDesktop {
   // mainWindow: the window the hotkey is registered on.
   explicit Win32Desktop(HWND__* mainWindow);
 
-  // With MOD_NOREPEAT: a held combination is one press, not one per auto-repeat.
+  // With MOD_NOREPEAT: a held combination is one press, not one per auto-repeat. F12 is
+  // refused without asking and Print Screen registered with a note (SystemKeyOutcome),
+  // both told to the outcome listener.
   bool RegisterHotKey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
+  void SetHotkeyOutcomeListener(app::THotkeyOutcomeListener listener) override { listener_ = std::move(listener); }
   bool UnregisterHotKey(int id) override;
 
   // Both give NoWindow for a window that cannot be captured (minimised, hidden or
@@ -39,6 +44,7 @@ class Win32Desktop : public app::TRegionCopyDesktop {
 
  private:
   HWND__* mainWindow_;
+  app::THotkeyOutcomeListener listener_;
 };
 
 }  // namespace win32

@@ -73,6 +73,10 @@ const std::map<std::string, std::string> Japanese = {
     {"gfx.invalidBitmapSize", "ビットマップのサイズが無効です"},
     {"gfx.invalidBitmap", "ビットマップ イメージが無効です"},
     {"gfx.invalidPalette", "パレットが無効です"},
+    {"win32.f12Reserved", "Windows は F12 をデバッガー用に取っておくため、ホットキーにはできません。別のキーを選んでください"},
+    {"win32.printScreenNote",
+     "Windows 11 では、「Print Screen キーを使用して画面キャプチャを開く」がオフでないと、Print Screen でシステムの "
+     "Snipping Tool が開きます (設定 > アクセシビリティ > キーボード)"},
     {"win32.folderNotSpelled",
      "フォルダ \"%1\" の名前には、このシステムのコードページで表せない文字があります。表せる名前のフォルダを選ぶか入力してください"},
     {"gfx.cannotCreateFile", "ファイル \"%1\". %2 を作成できません"},
