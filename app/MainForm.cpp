@@ -71,7 +71,7 @@ void TfrmMain::CaptureAndSave() {
 }
 
 TCaptureRequest TfrmMain::Request() const {
-  // The folder is taken as typed: no separator is added.
+  // The folder as typed; the save gives an existing folder its separator (FolderOfNames).
   return {view_.radioArea(), view_.radioSave(), view_.edtDir(), view_.radioFormat(), maxPathBytes_};
 }
 
