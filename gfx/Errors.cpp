@@ -2,10 +2,18 @@
 
 namespace gfx {
 
+namespace {
+
+std::string CreateErrorMessage(const std::string& path, int errorNumber) {
+  std::string message = text::Format(Msg::CannotCreateFile, {PathForMessage(path), SystemErrorText(errorNumber)});
+  if (const std::string hint = CreationRefusedHint(errorNumber); !hint.empty()) message += " " + hint;
+  return message;
+}
+
+}  // namespace
+
 EFCreateError::EFCreateError(const std::string& path, int errorNumber, bool nameTaken)
-    : EStreamError(text::Format(Msg::CannotCreateFile, {PathForMessage(path), SystemErrorText(errorNumber)}),
-                   errorNumber),
-      nameTaken_(nameTaken) {}
+    : EStreamError(CreateErrorMessage(path, errorNumber), errorNumber), nameTaken_(nameTaken) {}
 
 EFOpenError::EFOpenError(const std::string& path, const std::string& systemText)
     : EStreamError(text::Format(Msg::CannotOpenFile, {PathForMessage(path), systemText})) {}

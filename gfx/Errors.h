@@ -100,8 +100,11 @@ class EFOpenError : public EStreamError {
 // Messages are UTF-8 on every platform. These two are per platform (gfx/posix, gfx/win32):
 // the system's error text for one of its error codes, in the system's language;
 std::string SystemErrorText(int errorCode);
-// a path as a message quotes it (Windows paths are bytes of the ANSI code page).
+// a path as a message quotes it (Windows paths are bytes of the ANSI code page);
 std::string PathForMessage(const std::string& path);
+// what the user can do about a file the system refused to create, where the system has
+// more to say than its error text (empty otherwise).
+std::string CreationRefusedHint(int errorCode);
 
 // The error's message, followed by " (<system text>)" when it is a read or write error
 // that knows the system's reason; other messages already say what they need to.

@@ -14,4 +14,7 @@ std::string SystemErrorText(int errorCode) {
 // File names here are bytes in the locale's encoding, UTF-8 on the systems we run on.
 std::string PathForMessage(const std::string& path) { return path; }
 
+// The system's text says all there is.
+std::string CreationRefusedHint(int) { return {}; }
+
 }  // namespace gfx

@@ -21,4 +21,11 @@ std::string SystemErrorText(int errorCode) {
 
 std::string PathForMessage(const std::string& path) { return win32::Utf8FromAnsi(path); }
 
+// Windows Security's controlled folder access refuses an unknown program's writes into
+// the Documents, Pictures and Desktop folders with a plain "access denied".
+std::string CreationRefusedHint(int errorCode) {
+  constexpr text::Text ControlledFolderAccessText{"win32.controlledFolderAccess"};
+  return errorCode == ERROR_ACCESS_DENIED ? ControlledFolderAccessText.Str() : std::string();
+}
+
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "gfx/BufferedWriteStream.h"
@@ -11,6 +12,7 @@
 #include "tests/support/Platform.h"
 #include "tests/support/ShortStream.h"
 #include "tests/support/TempDir.h"
+#include "text/Catalogue.h"
 
 using namespace gfx;
 
@@ -181,4 +183,18 @@ TEST(Stream, AFullDeviceGivesTheWriteErrorWithTheSystemsReason) {
     EXPECT_STREQ(e.what(), "ストリーム書き込みエラー");
     EXPECT_EQ(MessageWithReason(e), "ストリーム書き込みエラー (" + SystemErrorText(ENOSPC) + ")");
   }
+}
+
+// Windows refuses a protected folder (controlled folder access) with a plain "access
+// denied": that refusal says where to allow the program; other refusals, and every
+// refusal elsewhere, carry the system's text alone.
+TEST(Stream, ACreationRefusedForAccessSaysWhereToAllowTheProgramOnWindows) {
+  text::LanguageScope english("en");
+  const std::string where = "Ransomware protection > Allow an app through Controlled folder access";
+  // The systems' codes for "access denied" and "no such folder".
+  const int denied = testsupport::OnWindows ? 5 : EACCES;
+  const int missing = testsupport::OnWindows ? 3 : ENOENT;
+  const std::string deniedMessage = gfx::EFCreateError("C:/x/1-.png", denied).what();
+  EXPECT_EQ(deniedMessage.find(where) != std::string::npos, testsupport::OnWindows) << deniedMessage;
+  EXPECT_EQ(std::string(gfx::EFCreateError("C:/x/1-.png", missing).what()).find(where), std::string::npos);
 }

@@ -73,6 +73,10 @@ const std::map<std::string, std::string> Japanese = {
     {"gfx.invalidBitmapSize", "ビットマップのサイズが無効です"},
     {"gfx.invalidBitmap", "ビットマップ イメージが無効です"},
     {"gfx.invalidPalette", "パレットが無効です"},
+    {"win32.controlledFolderAccess",
+     "Windows セキュリティのコントロールされたフォルダー アクセスがこのフォルダを保護している場合は、Windows セキュリティ > "
+     "ウイルスと脅威の防止 > ランサムウェア防止 > コントロールされたフォルダー アクセスによるアプリの許可 で Vantora "
+     "を許可するか、別のフォルダに保存してください。"},
     {"win32.f12Reserved", "Windows は F12 をデバッガー用に取っておくため、ホットキーにはできません。別のキーを選んでください"},
     {"win32.printScreenNote",
      "Windows 11 では、「Print Screen キーを使用して画面キャプチャを開く」がオフでないと、Print Screen でシステムの "
