@@ -187,7 +187,7 @@ TEST_F(ReleaseArchive, ReadMeIsWrittenForWindowsInBothLanguages) {
     EXPECT_EQ(bareLineFeeds, 0u);
     EXPECT_NE(testsupport::Run("iconv -f UTF-8 -t UTF-16LE " + Quote(unpacked_ + "/" + name) + " >/dev/null 2>&1 && echo ok"),
               "") << "not UTF-8";
-    for (const char* word : {"vantora-save.exe", "vantora-shot.exe", "Ctrl+Shift+W", "\\\r\n", "C:\\"})
+    for (const char* word : {"vantora-save.exe", "vantora-shot.exe", "Ctrl+Shift+W", "\\\r\n", "D:\\Shots"})
       EXPECT_NE(text.find(word), std::string::npos) << word;
     for (const char* word : {"~/", "XDG", "Wayland", "vantora-shot ", "X11", "final \"/\"", "\"/\""})
       EXPECT_EQ(text.find(word), std::string::npos) << word;
