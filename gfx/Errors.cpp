@@ -6,7 +6,7 @@ namespace {
 
 std::string CreateErrorMessage(const std::string& path, int errorNumber) {
   std::string message = text::Format(Msg::CannotCreateFile, {PathForMessage(path), SystemErrorText(errorNumber)});
-  if (const std::string hint = CreationRefusedHint(errorNumber); !hint.empty()) message += " " + hint;
+  if (const std::string hint = CreationRefusedHint(path, errorNumber); !hint.empty()) message += " " + hint;
   return message;
 }
 

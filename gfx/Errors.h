@@ -102,9 +102,9 @@ class EFOpenError : public EStreamError {
 std::string SystemErrorText(int errorCode);
 // a path as a message quotes it (Windows paths are bytes of the ANSI code page);
 std::string PathForMessage(const std::string& path);
-// what the user can do about a file the system refused to create, where the system has
-// more to say than its error text (empty otherwise).
-std::string CreationRefusedHint(int errorCode);
+// what the user can do about a file the system refused to create at path, where the
+// system has more to say than its error text (empty otherwise).
+std::string CreationRefusedHint(const std::string& path, int errorCode);
 
 // The error's message, followed by " (<system text>)" when it is a read or write error
 // that knows the system's reason; other messages already say what they need to.

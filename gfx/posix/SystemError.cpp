@@ -15,6 +15,6 @@ std::string SystemErrorText(int errorCode) {
 std::string PathForMessage(const std::string& path) { return path; }
 
 // The system's text says all there is.
-std::string CreationRefusedHint(int) { return {}; }
+std::string CreationRefusedHint(const std::string&, int) { return {}; }
 
 }  // namespace gfx

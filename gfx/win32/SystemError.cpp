@@ -22,10 +22,14 @@ std::string SystemErrorText(int errorCode) {
 std::string PathForMessage(const std::string& path) { return win32::Utf8FromAnsi(path); }
 
 // Windows Security's controlled folder access refuses an unknown program's writes into
-// the Documents, Pictures and Desktop folders with a plain "access denied".
-std::string CreationRefusedHint(int errorCode) {
+// the Documents, Pictures and Desktop folders with a plain "access denied". (A folder in
+// the file's place gives the same code: that one needs no hint.)
+std::string CreationRefusedHint(const std::string& path, int errorCode) {
   constexpr text::Text ControlledFolderAccessText{"win32.controlledFolderAccess"};
-  return errorCode == ERROR_ACCESS_DENIED ? ControlledFolderAccessText.Str() : std::string();
+  if (errorCode != ERROR_ACCESS_DENIED) return {};
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  return ControlledFolderAccessText.Str();
 }
 
 }  // namespace gfx
