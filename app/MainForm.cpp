@@ -50,10 +50,10 @@ void TfrmMain::ApplyHotkey() {
   hotkeyRegistered_ = true;
 
   unsigned modifiers = 0;
-  if (view_.chkCtrl()) modifiers += MOD_CONTROL;
-  if (view_.chkShift()) modifiers += MOD_SHIFT;
-  if (view_.chkAlt()) modifiers += MOD_ALT;
-  if (view_.chkWin()) modifiers += MOD_WIN;
+  if (view_.chkCtrl()) modifiers += ModifierControl;
+  if (view_.chkShift()) modifiers += ModifierShift;
+  if (view_.chkAlt()) modifiers += ModifierAlt;
+  if (view_.chkWin()) modifiers += ModifierWin;
 
   const std::optional<std::uint8_t> key = HotkeyVirtualKey(view_.edtHot());
   if (!key) {

@@ -67,7 +67,7 @@ std::uint32_t GetPaletteEntries(const HPALETTE& palette, std::uint32_t start, st
 }
 
 std::uint32_t GetNearestPaletteIndex(const HPALETTE& palette, TColor colour) {
-  if (GetPaletteEntryCount(palette) == 0) return CLR_INVALID;
+  if (GetPaletteEntryCount(palette) == 0) return NoPaletteIndex;
   return static_cast<std::uint32_t>(NearestEntry(palette->Entries(), RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }
 

@@ -26,8 +26,8 @@ class TPaletteObject {
 using HPALETTE = std::shared_ptr<const TPaletteObject>;
 
 constexpr std::uint16_t PaletteVersion = 0x300;
-constexpr std::uint8_t PC_NOCOLLAPSE = 4;
-constexpr std::uint32_t CLR_INVALID = 0xFFFFFFFF;
+constexpr std::uint8_t PaletteNoCollapse = 4;
+constexpr std::uint32_t NoPaletteIndex = 0xFFFFFFFF;
 
 // Null when entries is empty or holds more than 256 entries.
 HPALETTE CreatePalette(std::span<const TPaletteEntry> entries, std::uint16_t version = PaletteVersion);
@@ -38,7 +38,7 @@ std::uint32_t GetPaletteEntryCount(const HPALETTE& palette);
 // Copies up to count entries from start into out; returns how many were copied.
 std::uint32_t GetPaletteEntries(const HPALETTE& palette, std::uint32_t start, std::uint32_t count,
                                 TPaletteEntry* out);
-// Index of the entry nearest to colour (NearestEntry); CLR_INVALID for a null or empty palette.
+// Index of the entry nearest to colour (NearestEntry); NoPaletteIndex for a null or empty palette.
 std::uint32_t GetNearestPaletteIndex(const HPALETTE& palette, TColor colour);
 
 // The one nearest-colour search: the index of the entry at the smallest squared RGB distance,

@@ -154,7 +154,7 @@ gfx::HPALETTE TGIFColorMap::MakePaletteHandle() const {
   if (entryCount_ == 0) return nullptr;
   std::array<gfx::TPaletteEntry, 256> entries{};
   const std::uint8_t* e = triples_.get();
-  for (int i = 0; i < entryCount_; ++i, e += 3) entries[i] = {e[0], e[1], e[2], gfx::PC_NOCOLLAPSE};
+  for (int i = 0; i < entryCount_; ++i, e += 3) entries[i] = {e[0], e[1], e[2], gfx::PaletteNoCollapse};
   return gfx::CreatePalette(std::span(entries.data(), static_cast<std::size_t>(entryCount_)), gfx::PaletteVersion);
 }
 

@@ -26,8 +26,9 @@ constexpr WindowHandle NoWindow = 0;
 constexpr WindowHandle DesktopToken = ~WindowHandle{0};
 constexpr WindowHandle ActiveWindowToken = ~WindowHandle{0} - 1;
 
-// Modifier flags of a hotkey registration (the values of Windows' MOD_* flags).
-enum : unsigned { MOD_ALT = 1, MOD_CONTROL = 2, MOD_SHIFT = 4, MOD_WIN = 8 };
+// Modifier flags of a hotkey registration. Their values are RegisterHotKey's, so the
+// Windows desktop passes them on unchanged (platform/win32 checks that).
+enum : unsigned { ModifierAlt = 1, ModifierControl = 2, ModifierShift = 4, ModifierWin = 8 };
 
 // Which part of a window a capture covers, and so which rectangle of the screen sizes the
 // bitmap and gives the pixels (Win32 calls in brackets; the pixels always come from the

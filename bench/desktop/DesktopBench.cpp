@@ -141,7 +141,7 @@ void HotkeyToFile(benchmark::State& state) {
 void KeyPressToFile(benchmark::State& state) {
   Program program(Screen().server.Display());
   program.view.format = app::ofPNG;
-  if (!program.desktop->RegisterHotKey(app::TfrmMain::HotkeyId, app::MOD_CONTROL | app::MOD_SHIFT, 'W')) {
+  if (!program.desktop->RegisterHotKey(app::TfrmMain::HotkeyId, app::ModifierControl | app::ModifierShift, 'W')) {
     state.SkipWithError("the grab was refused");
     return;
   }

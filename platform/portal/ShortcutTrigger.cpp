@@ -40,10 +40,10 @@ std::string ShortcutTrigger(unsigned modifiers, std::uint8_t virtualKey) {
   const std::string key = KeyName(virtualKey);
   if (key.empty()) return {};
   std::string trigger;
-  if (modifiers & app::MOD_CONTROL) trigger += "CTRL+";
-  if (modifiers & app::MOD_ALT) trigger += "ALT+";
-  if (modifiers & app::MOD_SHIFT) trigger += "SHIFT+";
-  if (modifiers & app::MOD_WIN) trigger += "LOGO+";
+  if (modifiers & app::ModifierControl) trigger += "CTRL+";
+  if (modifiers & app::ModifierAlt) trigger += "ALT+";
+  if (modifiers & app::ModifierShift) trigger += "SHIFT+";
+  if (modifiers & app::ModifierWin) trigger += "LOGO+";
   return trigger + key;
 }
 

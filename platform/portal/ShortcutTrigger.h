@@ -6,7 +6,7 @@
 
 namespace portal {
 
-// modifiers: the MOD_* flags of the registration; virtualKey: the Windows virtual-key code
+// modifiers: the app::Modifier* flags of the registration; virtualKey: the Windows virtual-key code
 // of the key byte. Empty for a code with no key (the desktop is then asked to choose).
 std::string ShortcutTrigger(unsigned modifiers, std::uint8_t virtualKey);
 

@@ -17,10 +17,10 @@ std::string KeyName(std::uint8_t key) {
 // sway: "Ctrl+Shift+Mod1+Mod4+w".
 std::string SwayCombination(unsigned modifiers, std::uint8_t key) {
   std::string combination;
-  if (modifiers & app::MOD_CONTROL) combination += "Ctrl+";
-  if (modifiers & app::MOD_SHIFT) combination += "Shift+";
-  if (modifiers & app::MOD_ALT) combination += "Mod1+";
-  if (modifiers & app::MOD_WIN) combination += "Mod4+";
+  if (modifiers & app::ModifierControl) combination += "Ctrl+";
+  if (modifiers & app::ModifierShift) combination += "Shift+";
+  if (modifiers & app::ModifierAlt) combination += "Mod1+";
+  if (modifiers & app::ModifierWin) combination += "Mod4+";
   return combination + KeyName(key);
 }
 
@@ -33,10 +33,10 @@ std::string SwayLine(unsigned modifiers, std::uint8_t key) {
 std::string HyprlandLine(unsigned modifiers, std::uint8_t key) {
   std::string mods;
   const auto add = [&](const char* name) { mods += (mods.empty() ? "" : " ") + std::string(name); };
-  if (modifiers & app::MOD_CONTROL) add("CTRL");
-  if (modifiers & app::MOD_SHIFT) add("SHIFT");
-  if (modifiers & app::MOD_ALT) add("ALT");
-  if (modifiers & app::MOD_WIN) add("SUPER");
+  if (modifiers & app::ModifierControl) add("CTRL");
+  if (modifiers & app::ModifierShift) add("SHIFT");
+  if (modifiers & app::ModifierAlt) add("ALT");
+  if (modifiers & app::ModifierWin) add("SUPER");
   return "bind = " + mods + ", " + KeyName(key) + ", exec, vantora-shot --area window";
 }
 

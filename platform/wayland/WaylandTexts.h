@@ -15,7 +15,7 @@ inline constexpr text::Text RoadNoticeText{"wayland.roadNotice"};
 inline constexpr text::Text RoadNoticePortalHotkeyText{"wayland.roadNoticePortalHotkey"};
 
 // The hotkey field's tooltip on sway: how to bind vantora-shot to the combination the
-// window holds (modifiers as MOD_* flags, the key as its upper-case letter or digit).
+// window holds (modifiers as app::Modifier* flags, the key as its upper-case letter or digit).
 std::string SwayBindingHelp(unsigned modifiers, std::uint8_t key);
 // The same on Hyprland, whose configuration binds keys with "bind =".
 std::string HyprlandBindingHelp(unsigned modifiers, std::uint8_t key);

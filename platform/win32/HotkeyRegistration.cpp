@@ -8,6 +8,10 @@ namespace {
 // winuser.h of Windows 7 and later.
 constexpr UINT ModNoRepeat = 0x4000;
 
+// The port's modifier flags go to RegisterHotKey unchanged.
+static_assert(app::ModifierAlt == MOD_ALT && app::ModifierControl == MOD_CONTROL && app::ModifierShift == MOD_SHIFT &&
+              app::ModifierWin == MOD_WIN);
+
 constexpr text::Text F12ReservedText{"win32.f12Reserved"};
 constexpr text::Text PrintScreenNoteText{"win32.printScreenNote"};
 

@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-// Before <windows.h>, whose MOD_* macros would rename the port's modifier names.
-#include "app/ports/Desktop.h"
-
 #include <windows.h>
+
+#include "app/ports/Desktop.h"
 
 namespace win32 {
 
 using RegisterHotKeyFn = BOOL(WINAPI*)(HWND, int, UINT, UINT);
 
-// registerHotKey (::RegisterHotKey, or a fake) with the app's MOD_* flags and MOD_NOREPEAT.
+// registerHotKey (::RegisterHotKey, or a fake) with the app's modifier flags and MOD_NOREPEAT.
 bool RegisterWithoutRepeat(RegisterHotKeyFn registerHotKey, HWND window, int id, unsigned modifiers,
                            std::uint8_t virtualKey);
 

@@ -2,10 +2,9 @@
 // The ports carry window handles as integers; these turn them into HWNDs and back.
 #include <cstdint>
 
-// Before <windows.h>, whose MOD_ALT and friends are macros.
-#include "app/ports/Desktop.h"
-
 #include <windows.h>
+
+#include "app/ports/Desktop.h"
 
 namespace win32 {
 

@@ -89,13 +89,13 @@ bool HotkeyGrab::Grab(unsigned modifiers, std::uint8_t virtualKey) {
 
   const ModifierBits bits = ReadModifierBits(connection_);
   std::uint16_t mask = 0;
-  if (modifiers & app::MOD_CONTROL) mask |= XCB_MOD_MASK_CONTROL;
-  if (modifiers & app::MOD_SHIFT) mask |= XCB_MOD_MASK_SHIFT;
-  if (modifiers & app::MOD_ALT) {
+  if (modifiers & app::ModifierControl) mask |= XCB_MOD_MASK_CONTROL;
+  if (modifiers & app::ModifierShift) mask |= XCB_MOD_MASK_SHIFT;
+  if (modifiers & app::ModifierAlt) {
     if (!bits.alt) return false;
     mask |= bits.alt;
   }
-  if (modifiers & app::MOD_WIN) {
+  if (modifiers & app::ModifierWin) {
     if (!bits.super) return false;
     mask |= bits.super;
   }

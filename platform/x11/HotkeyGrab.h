@@ -17,7 +17,7 @@ class HotkeyGrab {
   HotkeyGrab(const HotkeyGrab&) = delete;
   HotkeyGrab& operator=(const HotkeyGrab&) = delete;
 
-  // Grabs the combination (app::MOD_* flags, a virtual-key code). False when the
+  // Grabs the combination (app::Modifier* flags, a virtual-key code). False when the
   // key does not exist on this keyboard, a modifier has no bit in the server's modifier
   // map, or another client holds the combination (then nothing stays grabbed).
   bool Grab(unsigned modifiers, std::uint8_t virtualKey);

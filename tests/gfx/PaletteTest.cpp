@@ -23,7 +23,7 @@ TEST(Palette, NearestEntryPrefersTheLowestIndexOnTies) {
   HPALETTE p = CreatePalette(std::vector<TPaletteEntry>{{0, 0, 0, 0}, {10, 10, 10, 0}, {10, 10, 10, 0}});
   EXPECT_EQ(GetNearestPaletteIndex(p, RGBColor(9, 9, 9)), 1u);
   EXPECT_EQ(GetNearestPaletteIndex(p, RGBColor(4, 4, 4)), 0u);
-  EXPECT_EQ(GetNearestPaletteIndex(nullptr, 0), CLR_INVALID);
+  EXPECT_EQ(GetNearestPaletteIndex(nullptr, 0), NoPaletteIndex);
 }
 
 TEST(Palette, StockAndHalftoneLayouts) {

@@ -285,7 +285,7 @@ xcb_keycode_t KeycodeOf(xcb_connection_t* c, xcb_keysym_t sym) {
 }
 
 TEST_F(DesktopOnServer, HotkeyMatchesWhateverTheLockKeys) {
-  ASSERT_TRUE(desktop_->RegisterHotKey(123, app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
+  ASSERT_TRUE(desktop_->RegisterHotKey(123, app::ModifierControl | app::ModifierShift, 'W'));
   const x11::ModifierBits bits = x11::ReadModifierBits(ours_);
   ASSERT_NE(bits.numLock, 0);
   ASSERT_NE(bits.alt, 0);
@@ -330,7 +330,7 @@ TEST_F(DesktopOnServer, HotkeyMatchesWhateverTheLockKeys) {
 // nothing until the key is released; a press of the key that is not the combination
 // (typed into a window) does not hold it down.
 TEST_F(DesktopOnServer, HeldHotkeyIsOnePress) {
-  ASSERT_TRUE(desktop_->RegisterHotKey(123, app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
+  ASSERT_TRUE(desktop_->RegisterHotKey(123, app::ModifierControl | app::ModifierShift, 'W'));
   const auto event = [&](std::uint8_t type, xcb_timestamp_t time, std::uint16_t state) {
     xcb_key_press_event_t key{};
     key.response_type = type;
@@ -372,21 +372,21 @@ TEST_F(DesktopOnServer, AGrabHeldElsewhereIsRefusedAndLeavesNothingBehind) {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   };
   x11::HotkeyGrab other(client_->Connection(), client_->Root());
-  ASSERT_TRUE(other.Grab(app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
-  EXPECT_FALSE(desktop_->RegisterHotKey(123, app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
+  ASSERT_TRUE(other.Grab(app::ModifierControl | app::ModifierShift, 'W'));
+  EXPECT_FALSE(desktop_->RegisterHotKey(123, app::ModifierControl | app::ModifierShift, 'W'));
   handled(ours_);
   other.Ungrab();
   // Nothing of ours stayed grabbed: the other client can take it again, and we can now too.
-  ASSERT_TRUE(other.Grab(app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
+  ASSERT_TRUE(other.Grab(app::ModifierControl | app::ModifierShift, 'W'));
   other.Ungrab();
   handled(client_->Connection());
-  EXPECT_TRUE(desktop_->RegisterHotKey(123, app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
-  EXPECT_FALSE(other.Grab(app::MOD_CONTROL | app::MOD_SHIFT, 'W'));
+  EXPECT_TRUE(desktop_->RegisterHotKey(123, app::ModifierControl | app::ModifierShift, 'W'));
+  EXPECT_FALSE(other.Grab(app::ModifierControl | app::ModifierShift, 'W'));
 }
 
 TEST_F(DesktopOnServer, CodesWithoutAKeyAreRefusedSilently) {
-  EXPECT_FALSE(desktop_->RegisterHotKey(123, app::MOD_CONTROL, 0x3A));
-  EXPECT_TRUE(desktop_->RegisterHotKey(123, app::MOD_CONTROL, ','));  // Print Screen exists
+  EXPECT_FALSE(desktop_->RegisterHotKey(123, app::ModifierControl, 0x3A));
+  EXPECT_TRUE(desktop_->RegisterHotKey(123, app::ModifierControl, ','));  // Print Screen exists
 }
 
 TEST_F(DesktopOnServer, BeepRingsTheServersBell) {

@@ -22,15 +22,15 @@ TEST(ShortcutTrigger, ModifiersInOrderThenTheKeysymOfTheVirtualKey) {
     std::uint8_t vk;
     const char* trigger;
   } cases[] = {
-      {app::MOD_CONTROL | app::MOD_SHIFT, 'W', "CTRL+SHIFT+w"},
-      {app::MOD_WIN | app::MOD_ALT | app::MOD_SHIFT | app::MOD_CONTROL, '5', "CTRL+ALT+SHIFT+LOGO+5"},
+      {app::ModifierControl | app::ModifierShift, 'W', "CTRL+SHIFT+w"},
+      {app::ModifierWin | app::ModifierAlt | app::ModifierShift | app::ModifierControl, '5', "CTRL+ALT+SHIFT+LOGO+5"},
       {0, ',', "Print"},  // the key byte "," is VK_SNAPSHOT, not a comma
-      {app::MOD_ALT, '.', "ALT+Delete"},
+      {app::ModifierAlt, '.', "ALT+Delete"},
       {0, 0x70, "F1"},
       {0, 0x87, "F24"},
       {0, 0x60, "KP_0"},
-      {app::MOD_CONTROL, 0xBC, "CTRL+comma"},
-      {app::MOD_CONTROL, 0x07, ""},  // no key has that code: the desktop chooses
+      {app::ModifierControl, 0xBC, "CTRL+comma"},
+      {app::ModifierControl, 0x07, ""},  // no key has that code: the desktop chooses
   };
   for (const Case& c : cases) EXPECT_EQ(portal::ShortcutTrigger(c.modifiers, c.vk), c.trigger) << int(c.vk);
 }

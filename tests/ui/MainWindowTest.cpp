@@ -390,13 +390,13 @@ TEST(MainWindow, ControlsRegisterTheHotkeyThroughTheLogic) {
   window.controls().edtHot->selectAll();
   QTest::keyClicks(window.controls().edtHot, "q");
   ASSERT_EQ(desktop.registerCalls.size(), 1u);
-  EXPECT_EQ(desktop.registerCalls.back().modifiers, app::MOD_CONTROL | app::MOD_SHIFT);
+  EXPECT_EQ(desktop.registerCalls.back().modifiers, app::ModifierControl | app::ModifierShift);
   EXPECT_EQ(desktop.registerCalls.back().key, 'Q');
 
   QTest::mouseClick(window.controls().chkWin, Qt::LeftButton);  // no handler: nothing registered
   EXPECT_EQ(desktop.registerCalls.size(), 1u);
   QTest::mouseClick(window.controls().chkCtrl, Qt::LeftButton);
-  EXPECT_EQ(desktop.registerCalls.back().modifiers, app::MOD_SHIFT | app::MOD_WIN);
+  EXPECT_EQ(desktop.registerCalls.back().modifiers, app::ModifierShift | app::ModifierWin);
 
   QTest::mouseClick(window.controls().btnStart, Qt::LeftButton);
   EXPECT_EQ(desktop.liveRegistrations.size(), 1u);
