@@ -1,6 +1,7 @@
 #pragma once
 // Owned, zero-filled pixel memory. calloc lets large buffers arrive as untouched
-// zero pages; realloc lets an in-place format conversion give back the tail.
+// zero pages (asked for as huge pages on Linux, so filling one faults rarely); realloc lets
+// an in-place format conversion give back the tail.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -46,6 +46,27 @@ void FourBytes(const std::uint8_t* src, std::uint8_t* dst, int width) {
   }
 }
 
+// Blue, green, red, unused: four pixels a step, read as two 64-bit words and written as
+// one 64-bit and one 32-bit word (read before written, so it runs in place as well), the
+// rest pixel by pixel. Screens hand this layout, and a whole screen goes through it.
+void BGRXToBGR(const std::uint8_t* src, std::uint8_t* dst, int width) {
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
+      std::uint64_t low, high;
+      std::memcpy(&low, src, 8);
+      std::memcpy(&high, src + 8, 8);
+      const std::uint64_t first = (low & 0xFFFFFF) | ((low >> 8) & 0xFFFFFF000000);
+      const std::uint64_t second = (high & 0xFFFFFF) | ((high >> 8) & 0xFFFFFF000000);
+      const std::uint64_t out = first | (second << 48);
+      const auto rest = static_cast<std::uint32_t>(second >> 16);
+      std::memcpy(dst, &out, 8);
+      std::memcpy(dst + 8, &rest, 4);
+    }
+  }
+  FourBytes<0, 2>(src, dst, width - x);
+}
+
 std::uint8_t OverBlack(std::uint8_t channel, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
 }
@@ -116,9 +137,9 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
 
 SourceRowToBGR24 ChooseSourceRow(TSourceLayout layout) {
   switch (layout) {
-    case slBGRX: return FourBytes<0, 2>;
+    case slBGRX: return BGRXToBGR;
     case slRGBX: return FourBytes<2, 0>;
-    case slPremultipliedARGB: return FourBytes<0, 2>;
+    case slPremultipliedARGB: return BGRXToBGR;
     case slStraightARGB: return StraightARGB;
     case slRGB565: return RGB565<false>;
     case slRGB555: return RGB555<false>;
@@ -160,7 +181,7 @@ RowToBGR24 ChooseRowToBGR24(TPixelFormat format) {
     case pf16bit: return Stored<RGB565<false>>;
     case pf24bit: return Row24;
     case pfDevice:
-    case pf32bit: return Stored<FourBytes<0, 2>>;
+    case pf32bit: return Stored<BGRXToBGR>;
     case pfCustom: return nullptr;
   }
   return nullptr;

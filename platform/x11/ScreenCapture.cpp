@@ -1,6 +1,7 @@
 #include "platform/x11/ScreenCapture.h"
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 
@@ -99,6 +100,11 @@ class ScreenCapture::SharedSegment {
       shmdt(address);
       return nullptr;
     }
+#ifdef MADV_POPULATE_READ
+    // Every band is read through all of it: its pages mapped in one call rather than one
+    // fault each (a kernel older than 5.14 refuses the advice, and the faults come instead).
+    madvise(address, size, MADV_POPULATE_READ);
+#endif
     return std::unique_ptr<SharedSegment>(new SharedSegment(connection, seg, address, size));
   }
   ~SharedSegment() {
