@@ -9,6 +9,7 @@
 #include "ui/design/HotkeyField.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Layout.h"
+#include "ui/win32/RefusedFieldColours.h"
 
 #include <commctrl.h>
 
@@ -123,6 +124,11 @@ BOOL CALLBACK SetFontOf(HWND control, LPARAM font) {
   return TRUE;
 }
 
+BOOL CALLBACK PassOn(HWND control, LPARAM message) {
+  SendMessageW(control, static_cast<UINT>(message), 0, 0);
+  return TRUE;
+}
+
 bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 std::wstring TextOf(HWND control) {
@@ -180,6 +186,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
                             outer.cx, outer.cy, nullptr, nullptr, instance, this);
   if (window_ == nullptr) RaiseWindowNotMade("CreateWindowExW");
   MakeControls();
+  highContrast_ = HighContrastOn();
   MakeHotkeyTooltip();
   // Made at the design size; now sized for the monitor it is on.
   const UINT dpi = WindowDpi(window_);
@@ -261,6 +268,28 @@ void MainWindow::ShowHotkeyOutcome(const app::THotkeyOutcome& outcome) {
   TOOLINFOW tool = HotkeyTool(tip.c_str());
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   InvalidateRect(Control(idEdtHot), nullptr, TRUE);
+}
+
+HBRUSH MainWindow::RefusedBrush(COLORREF colour) {
+  if (refusedBrush_ != nullptr && refusedBrushColour_ != colour) {
+    DeleteObject(refusedBrush_);
+    refusedBrush_ = nullptr;
+  }
+  if (refusedBrush_ == nullptr) {
+    refusedBrush_ = CreateSolidBrush(colour);
+    refusedBrushColour_ = colour;
+  }
+  return refusedBrush_;
+}
+
+void MainWindow::OnThemeChange(UINT message, WPARAM wParam, LPARAM lParam) {
+  highContrast_ = HighContrastOn();
+  // Common controls learn of new system colours only from their top-level window.
+  if (message == WM_SYSCOLORCHANGE) {
+    SendMessageW(tooltip_, message, wParam, lParam);
+    EnumChildWindows(window_, &PassOn, static_cast<LPARAM>(message));
+  }
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 HWND MainWindow::Control(int id) const {
@@ -358,14 +387,20 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_CTLCOLOREDIT:
       if (hotkeyRefused_ && reinterpret_cast<HWND>(lParam) == Control(idEdtHot)) {
-        constexpr design::TColour red = design::RefusedFieldColour;
-        if (refusedBrush_ == nullptr) refusedBrush_ = CreateSolidBrush(RGB(red.red, red.green, red.blue));
+        const TFieldColours colours = RefusedFieldColours(highContrast_, [](int index) { return GetSysColor(index); });
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetBkColor(dc, RGB(red.red, red.green, red.blue));
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(refusedBrush_);
+        SetBkColor(dc, colours.background);
+        SetTextColor(dc, colours.text);
+        return reinterpret_cast<LRESULT>(RefusedBrush(colours.background));
       }
       return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_SYSCOLORCHANGE:
+      OnThemeChange(message, wParam, lParam);
+      return 0;
+    case WM_SETTINGCHANGE:
+      // High contrast turned on or off arrives as SPI_SETHIGHCONTRAST.
+      if (wParam == SPI_SETHIGHCONTRAST) OnThemeChange(message, wParam, lParam);
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // Labels, check boxes, radio buttons and group boxes on the button face.

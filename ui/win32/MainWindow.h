@@ -85,6 +85,10 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
   void ApplyFont(UINT dpi);
   HWND Control(int id) const;
   RadioGroup& Group(int id);
+  // A brush of the colour for the refused field, kept until the colour changes.
+  HBRUSH RefusedBrush(COLORREF colour);
+  // The theme's colours changed: the controls are told and everything is painted again.
+  void OnThemeChange(UINT message, WPARAM wParam, LPARAM lParam);
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
@@ -92,7 +96,9 @@ class MainWindow : public app::IMainWindowView, public app::IErrorBox {
   HWND focused_ = nullptr;  // the control to give the focus back to on activation
   HWND tooltip_ = nullptr;
   bool hotkeyRefused_ = false;
+  bool highContrast_ = false;  // the user's high-contrast setting, read again when the theme changes
   HBRUSH refusedBrush_ = nullptr;
+  COLORREF refusedBrushColour_ = 0;
   RadioGroup radioSave_, radioArea_, radioFormat_;
   bool settingControls_ = false;  // no handler runs while set
   MainWindowHandlers handlers_;
