@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CaptureNumber.h"
 #include "app/gui_benri.h"
 #include "gfx/PathKind.h"
 #include "output/CaptureFile.h"
@@ -28,7 +29,8 @@ std::string CandidateName(const std::string& folder, int number, const std::stri
 
 std::string NameTitle(std::string_view title, TCodePage codePage, std::string_view extension,
                       std::size_t folderBytes, std::size_t maxPathBytes) {
-  const std::size_t fixedBytes = std::to_string(MaxCaptureNumber).size() + 1 + extension.size();
+  // What the longest name holds besides its title.
+  const std::size_t fixedBytes = CandidateName({}, MaxCaptureNumber, {}, extension).size();
   std::size_t room = MaxFileNameBytes > fixedBytes ? MaxFileNameBytes - fixedBytes : 0;
   if (maxPathBytes != 0) {
     const std::size_t pathFixed = folderBytes + fixedBytes;
@@ -75,15 +77,10 @@ std::optional<std::string> SaveCapture(const TCaptureRequest& request, IShell& s
     folder = FolderOfNames(request.folder);
   }
 
-  for (int number = 1; number <= MaxCaptureNumber; ++number) {
-    const std::string candidate = CandidateName(folder, number, nameTitle, extension);
-    if (output::CaptureNameTaken(candidate)) continue;
-    // Someone may take the name between the test and the creation: then try the next one.
-    if (output::SaveBitmapAsNewFile(bitmap, request.format, candidate) == output::TNewFileResult::nfSaved)
-      return candidate;
-  }
-  // Every number is taken: nothing is saved and nothing is reported.
-  return std::nullopt;
+  // Every number taken: nothing is saved and nothing is reported.
+  return CreateUnderFirstFreeNumber(folder, nameTitle, extension, SystemCaptureFolder(), [&](const std::string& path) {
+    return output::SaveBitmapAsNewFile(bitmap, request.format, path) == output::TNewFileResult::nfSaved;
+  });
 }
 
 std::optional<std::string> RunCaptureRequest(const TCaptureRequest& request, IDesktop& desktop, IShell& shell,

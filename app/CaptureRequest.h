@@ -20,7 +20,7 @@ inline constexpr std::size_t MaxFileNameBytes = 255;
 // The largest number a capture name may carry.
 inline constexpr int MaxCaptureNumber = 9999;
 
-// folder + decimal number + "-" + title + extension.
+// The one shape of a capture's path: folder + decimal number + "-" + title + extension.
 std::string CandidateName(const std::string& folder, int number, const std::string& nameTitle,
                           std::string_view extension);
 

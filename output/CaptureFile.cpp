@@ -3,14 +3,11 @@
 #include <memory>
 
 #include "gfx/Errors.h"
-#include "gfx/PathKind.h"
 #include "gfx/Stream.h"
 #include "output/SaveBitmap.h"
 #include "output/WholeFile.h"
 
 namespace output {
-
-bool CaptureNameTaken(const std::string& path) { return gfx::PathKindOf(path) == gfx::TPathKind::pkOther; }
 
 TNewFileResult SaveBitmapAsNewFile(gfx::TBitmap& bitmap, OutputFormat format, const std::string& path) {
   std::unique_ptr<gfx::TFileStream> file;

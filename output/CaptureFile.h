@@ -10,10 +10,6 @@ namespace output {
 
 enum class TNewFileResult { nfSaved, nfNameTaken };
 
-// Whether a capture name is taken: something that is not a folder bears it (a file, a
-// link, even a dangling one). Links are not followed.
-bool CaptureNameTaken(const std::string& path);
-
 // Creates path exclusively and encodes the bitmap into it in the given format (the
 // encoders get it in pf24bit). When something took the name first, returns
 // nfNameTaken and writes nothing; a folder of that name raises the file-creation error
