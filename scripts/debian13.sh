@@ -25,7 +25,7 @@
 #                                test's Debian 13 stage)
 # DIR is a folder of the build tree, e.g. build-debian13. One suite, or one case:
 #   bash scripts/debian13.sh build-debian13 test -R 'Gnome'
-#   bash scripts/debian13.sh build-debian13 run tests/portal/PortalTest --gtest_filter='Gnome*'
+#   bash scripts/debian13.sh build-debian13 run tests/portal/gnome_window_tests --gtest_filter='Gnome*'
 # (after `make` and `build`, or `build portal_window_tests` for that suite alone; `run
 # bash` gives a shell inside).
 #

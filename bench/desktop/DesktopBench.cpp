@@ -35,7 +35,7 @@
 #include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
 #include "platform/x11/X11Desktop.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/x11/XServer.h"
 #include "tests/support/FakePorts.h"
 #include "tests/support/Process.h"
 #include "tests/support/WaitFor.h"

@@ -18,7 +18,7 @@
 #include "bench/support/PressLoops.h"
 #include "output/SaveBitmap.h"
 #include "platform/kwin/KWinDesktop.h"
-#include "tests/kwin/KWinSession.h"
+#include "tests/support/kwin/KWinSession.h"
 #include "tests/support/FakePorts.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "output/SaveBitmap.h"
 #include "platform/portal/PortalCapture.h"
 #include "platform/portal/PortalDesktop.h"
-#include "tests/portal/PortalSession.h"
+#include "tests/support/portal/PortalSession.h"
 #include "tests/support/FakePorts.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/wayland/WaylandConnection.h"
 #include "tests/support/FakePorts.h"
 #include "tests/support/WaitFor.h"
-#include "tests/wayland/SwaySession.h"
+#include "tests/support/wayland/SwaySession.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/XClient.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/x11/XClient.h"
+#include "tests/support/x11/XServer.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/LogText.h"
 #include "tests/support/Process.h"

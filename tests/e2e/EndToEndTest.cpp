@@ -18,9 +18,9 @@
 #include <xcb/xcb.h>
 
 #include "platform/x11/HotkeyGrab.h"
-#include "tests/platform/ScreenChecks.h"
-#include "tests/platform/TestPattern.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/x11/ScreenChecks.h"
+#include "tests/support/x11/TestPattern.h"
+#include "tests/support/x11/XServer.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Platform.h"
 #include "tests/support/LogText.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/x11/HotkeyGrab.h"
-#include "tests/platform/XClient.h"
+#include "tests/support/x11/XClient.h"
 
 int main(int argc, char** argv) {
   std::string title = "E2E Test Window";

@@ -10,7 +10,7 @@
 #include "app/ports/ScreenReadError.h"
 #include "platform/kwin/KWinDesktop.h"
 #include "platform/kwin/KWinTexts.h"
-#include "tests/kwin/FakeKWin.h"
+#include "tests/support/kwin/FakeKWin.h"
 #include "tests/support/Decoders.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/kwin/RawImage.h"
-#include "tests/wayland/TestWindowPicture.h"
+#include "tests/support/wayland/TestWindowPicture.h"
 
 namespace kwintest {
 

@@ -12,10 +12,10 @@
 #include "platform/kwin/RawImage.h"
 #include "platform/kwin/ScreenShot2.h"
 #include "tests/kwin/KWinPictures.h"
-#include "tests/kwin/KWinSession.h"
+#include "tests/support/kwin/KWinSession.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Process.h"
-#include "tests/wayland/TestWindowPixels.h"
+#include "tests/support/wayland/TestWindowPixels.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -24,13 +24,13 @@
 #include "platform/portal/GlobalShortcuts.h"
 #include "platform/portal/PortalTexts.h"
 #include "tests/kwin/KWinPictures.h"
-#include "tests/kwin/KWinSession.h"
-#include "tests/portal/PortalSession.h"
+#include "tests/support/kwin/KWinSession.h"
+#include "tests/support/portal/PortalSession.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/ModalHelper.h"
-#include "tests/ui/ProgramWindow.h"
-#include "tests/ui/QtWait.h"
-#include "tests/wayland/TestWindowPixels.h"
+#include "tests/support/qt/ModalHelper.h"
+#include "tests/support/qt/ProgramWindow.h"
+#include "tests/support/qt/QtWait.h"
+#include "tests/support/wayland/TestWindowPixels.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 
 #include "platform/portal/AppRegistration.h"
 #include "platform/portal/PortalTexts.h"
-#include "tests/portal/GnomeSession.h"
-#include "tests/portal/PortalSession.h"
+#include "tests/support/portal/GnomeSession.h"
+#include "tests/support/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/ProgramWindow.h"
-#include "tests/ui/QtWait.h"
+#include "tests/support/qt/ProgramWindow.h"
+#include "tests/support/qt/QtWait.h"
 #include "ui/design/WindowTexts.h"
 
 namespace {
@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int Width = 800, Height = 600;
-// The desktop's known colours (tests/portal/gnome-session.sh): its background, and the
+// The desktop's known colours (tests/support/portal/gnome-session.sh): its background, and the
 // shell's top bar.
 using Colour = std::array<int, 3>;
 constexpr Colour Background{0x1f, 0x6a, 0x3c};

@@ -13,7 +13,7 @@
 #include "platform/portal/PortalCapture.h"
 #include "platform/portal/PortalScreenshot.h"
 #include "platform/portal/PortalTexts.h"
-#include "tests/portal/PortalSession.h"
+#include "tests/support/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TempDir.h"

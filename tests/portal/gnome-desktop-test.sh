@@ -9,9 +9,10 @@
 # (gnome-shell refuses to run as root); the screenshot permission is stored beforehand,
 # as the desktop would after the user allowed it once; the portal backends are chosen
 # explicitly (only GNOME's and the GTK one for the access dialog).
-#   gnome-desktop-test.sh VANTORA_SHOT
+#   gnome-desktop-test.sh VANTORA_SHOT GNOME_SESSION_SCRIPT
 set -euo pipefail
 SHOT=$(readlink -f "$1")
+SESSION_SCRIPT=$(readlink -f "$2")
 WIDTH=800 HEIGHT=600
 
 T=$(mktemp -d /tmp/vantora-gnome-XXXXXX)
@@ -53,7 +54,7 @@ export HOME=$T/home XDG_RUNTIME_DIR=$T/run XDG_CONFIG_HOME=$T/config XDG_DATA_HO
 export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_DESKTOP_PORTAL_DIR=$T/portals WAYLAND_DISPLAY=vantora-gnome
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$T/system_bus DBUS_SESSION_BUS_ADDRESS=unix:path=$T/session_bus
 unset DISPLAY SWAYSOCK HYPRLAND_INSTANCE_SIGNATURE
-setsid "${RUN_AS[@]}" "$T/session.sh" "$T" $WIDTH $HEIGHT "$(dirname "$(readlink -f "$0")")/gnome-session.sh" >"$T/session.log" 2>&1 &
+setsid "${RUN_AS[@]}" "$T/session.sh" "$T" $WIDTH $HEIGHT "$SESSION_SCRIPT" >"$T/session.log" 2>&1 &
 for _ in $(seq 600); do [ -f "$T/ready" ] && break; sleep 0.1; done
 [ -f "$T/ready" ] || { echo "FAIL: the GNOME session did not come up"; cat "$T/session.log"; exit 1; }
 

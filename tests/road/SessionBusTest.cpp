@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "output/SaveBitmap.h"
-#include "tests/kwin/FakeKWin.h"
-#include "tests/portal/PortalSession.h"
+#include "tests/support/kwin/FakeKWin.h"
+#include "tests/support/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/ProgramWindow.h"
+#include "tests/support/qt/ProgramWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/TempDir.h"
-#include "tests/ui/ModalHelper.h"
+#include "tests/support/qt/ModalHelper.h"
 #include "ui/qt/QtShell.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-#include "tests/wayland/TestWindowPixels.h"
+#include "tests/support/wayland/TestWindowPixels.h"
 #include "wayland/ext-image-capture-source-v1-server.h"
 #include "wayland/ext-image-copy-capture-v1-server.h"
 #include "wayland/wlr-screencopy-unstable-v1-server.h"

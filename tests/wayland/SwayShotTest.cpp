@@ -18,8 +18,8 @@
 #include "tests/support/LogText.h"
 #include "tests/support/Process.h"
 #include "tests/support/WaitFor.h"
-#include "tests/wayland/SwaySession.h"
-#include "tests/wayland/TestWindowPicture.h"
+#include "tests/support/wayland/SwaySession.h"
+#include "tests/support/wayland/TestWindowPicture.h"
 #include "text/Catalogue.h"
 
 namespace {

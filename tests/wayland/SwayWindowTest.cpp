@@ -13,13 +13,13 @@
 #include <optional>
 
 #include "output/SaveBitmap.h"
-#include "tests/portal/PortalSession.h"
+#include "tests/support/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/ProgramWindow.h"
-#include "tests/ui/QtWait.h"
-#include "tests/wayland/SwaySession.h"
-#include "tests/wayland/TestWindowPicture.h"
+#include "tests/support/qt/ProgramWindow.h"
+#include "tests/support/qt/QtWait.h"
+#include "tests/support/wayland/SwaySession.h"
+#include "tests/support/wayland/TestWindowPicture.h"
 
 namespace {
 

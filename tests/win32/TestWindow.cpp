@@ -8,7 +8,7 @@
 
 #include <cwchar>
 
-#include "tests/platform/TestPattern.h"
+#include "tests/support/x11/TestPattern.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "gfx/Bitmap.h"
-#include "tests/platform/ScreenChecks.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/x11/ScreenChecks.h"
+#include "tests/support/x11/XServer.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/LogText.h"
 #include "tests/support/Process.h"

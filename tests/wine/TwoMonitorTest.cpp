@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "tests/platform/ScreenChecks.h"
+#include "tests/support/x11/ScreenChecks.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/platform/ScreenChecks.h"
-#include "tests/platform/TestPattern.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/x11/ScreenChecks.h"
+#include "tests/support/x11/TestPattern.h"
+#include "tests/support/x11/XServer.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"

@@ -16,8 +16,8 @@
 #include "gfx/Errors.h"
 #include "platform/x11/HotkeyGrab.h"
 #include "platform/x11/X11Desktop.h"
-#include "tests/platform/XClient.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/x11/XClient.h"
+#include "tests/support/x11/XServer.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/WaitFor.h"
 

@@ -1,4 +1,4 @@
-#include "tests/kwin/FakeKWin.h"
+#include "tests/support/kwin/FakeKWin.h"
 
 #include <fcntl.h>
 #include <unistd.h>

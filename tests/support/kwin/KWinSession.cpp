@@ -1,4 +1,4 @@
-#include "tests/kwin/KWinSession.h"
+#include "tests/support/kwin/KWinSession.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "tests/portal/GnomeSession.h"
+#include "tests/support/portal/GnomeSession.h"
 
 #include <grp.h>
 #include <pwd.h>

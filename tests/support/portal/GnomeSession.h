@@ -1,5 +1,5 @@
 #pragma once
-// A headless GNOME session for the window's tests (tests/portal/gnome-session.sh in
+// A headless GNOME session for the window's tests (tests/support/portal/gnome-session.sh in
 // remote mode): private system and session buses, gnome-shell on a virtual monitor,
 // PipeWire, the real portal with GNOME's backends; the session bus starts the services
 // GNOME starts on demand (the portal's backends, the shortcut dialog's provider). The

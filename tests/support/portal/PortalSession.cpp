@@ -1,4 +1,4 @@
-#include "tests/portal/PortalSession.h"
+#include "tests/support/portal/PortalSession.h"
 
 #include "platform/portal/AppRegistration.h"
 #include "platform/portal/PortalObject.h"

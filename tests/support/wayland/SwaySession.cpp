@@ -1,4 +1,4 @@
-#include "tests/wayland/SwaySession.h"
+#include "tests/support/wayland/SwaySession.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 #include "tests/support/Process.h"
 #include "tests/support/WaitFor.h"
-#include "tests/wayland/TestWindowPixels.h"
+#include "tests/support/wayland/TestWindowPixels.h"
 
 namespace waylandtest {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/wayland/TestWindowPixels.h"
+#include "tests/support/wayland/TestWindowPixels.h"
 #include "wayland/xdg-decoration-unstable-v1-client.h"
 #include "wayland/xdg-shell-client.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "tests/support/Decoders.h"
-#include "tests/wayland/TestWindowPixels.h"
+#include "tests/support/wayland/TestWindowPixels.h"
 
 namespace testwindow {
 

@@ -1,4 +1,4 @@
-#include "tests/platform/ScreenChecks.h"
+#include "tests/support/x11/ScreenChecks.h"
 #include "tests/support/WaitFor.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tests/platform/XClient.h"
+#include "tests/support/x11/XClient.h"
 
 #include <bit>
 #include <cstdlib>

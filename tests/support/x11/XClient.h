@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/platform/TestPattern.h"
+#include "tests/support/x11/TestPattern.h"
 
 namespace xtest {
 

@@ -1,4 +1,4 @@
-#include "tests/platform/XServer.h"
+#include "tests/support/x11/XServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
