@@ -152,22 +152,8 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     return;
   }
 
-  // 32 to 24 bits in the same memory: every row and pixel moves to a lower address.
   if (format == pf24bit && BitsPerPixel(old.format) == 32 && image_.use_count() == 1) {
-    Image& img = *image_;
-    const std::int64_t newStride = RowStride(img.width, 24);
-    for (int row = 0; row < img.height; ++row) {
-      std::uint8_t* src = img.pixels.Data() + row * img.stride;
-      std::uint8_t* dst = img.pixels.Data() + row * newStride;
-      decode(src, dst, img.width, {});
-      std::memset(dst + 3 * static_cast<std::int64_t>(img.width), 0,
-                  static_cast<std::size_t>(newStride - 3 * static_cast<std::int64_t>(img.width)));
-    }
-    img.pixels.Shrink(static_cast<std::size_t>(newStride * img.height));
-    img.stride = newStride;
-    img.format = pf24bit;
-    img.colorTable.clear();
-    Changed();
+    ConvertTo24InPlace(slBGRX);
     return;
   }
 
@@ -185,6 +171,30 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     }
   }
   image_ = std::shared_ptr<Image>(std::move(converted));
+  Changed();
+}
+
+// 32 to 24 bits in the same memory: every row and pixel moves to a lower address.
+void TBitmap::ConvertTo24InPlace(TSourceLayout layout) {
+  if (BitsPerPixel(image_->format) != 32 || SourceBytesPerPixel(layout) != 4)
+    throw EInvalidGraphicOperation(std::string(Msg::InvalidPixelFormat));
+  Unshare();
+  Image& img = *image_;
+  const SourceRowToBGR24 decode = ChooseSourceRow(layout);
+  const std::int64_t newStride = RowStride(img.width, 24);
+  if (img.pixels.Size() != 0) {
+    for (int row = 0; row < img.height; ++row) {
+      std::uint8_t* src = img.pixels.Data() + row * img.stride;
+      std::uint8_t* dst = img.pixels.Data() + row * newStride;
+      decode(src, dst, img.width);
+      std::memset(dst + 3 * static_cast<std::int64_t>(img.width), 0,
+                  static_cast<std::size_t>(newStride - 3 * static_cast<std::int64_t>(img.width)));
+    }
+    img.pixels.Shrink(static_cast<std::size_t>(newStride * img.height));
+  }
+  img.stride = newStride;
+  img.format = pf24bit;
+  img.colorTable.clear();
   Changed();
 }
 

@@ -10,6 +10,7 @@
 #include "gfx/Graphic.h"
 #include "gfx/PixelBuffer.h"
 #include "gfx/PixelFormat.h"
+#include "gfx/PixelRows.h"
 #include "gfx/Types.h"
 
 namespace gfx {
@@ -36,6 +37,9 @@ class TBitmap : public TGraphic {
   TPixelFormat PixelFormat() const { return image_->format; }
   // Converts the pixels in place; pfCustom is refused.
   void SetPixelFormat(TPixelFormat format);
+  // Brings a 32-bit picture to pf24bit in the same memory, each row read as `layout`, one
+  // of the 4-byte source layouts (a decoder's straight-alpha rows, say).
+  void ConvertTo24InPlace(TSourceLayout layout);
   TBitmapHandleType HandleType() const {
     return image_->format == pfDevice ? TBitmapHandleType::bmDDB : TBitmapHandleType::bmDIB;
   }

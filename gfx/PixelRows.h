@@ -17,7 +17,11 @@ using RowToBGR24 = void (*)(const std::uint8_t* src, std::uint8_t* dst, int widt
 RowToBGR24 ChooseRowToBGR24(TPixelFormat format);
 
 // The layouts screen pixels come in from the desktops. The 32-bit ones are little-endian
-// words; alpha, where there is one, is laid over black, as on an empty desktop.
+// words. Alpha, where a picture has one, is laid over black on every road (X11, KWin,
+// wlroots, the portal's PNG): a compositor's screenshot is opaque, and where it is not
+// (a translucent window captured alone) over black is what premultiplied pixels already
+// show, so the straight and the premultiplied form of one picture give the same bytes,
+// and a clear pixel is black whatever colour it carries.
 enum TSourceLayout {
   slBGRX,               // bytes blue, green, red, unused (word 0xXXRRGGBB)
   slRGBX,               // bytes red, green, blue, unused (word 0xXXBBGGRR)

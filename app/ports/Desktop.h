@@ -62,7 +62,9 @@ struct TCaptureRegion {
 
 // One capture of a surface: its pixels and the window's title.
 struct TSurfaceCapture {
-  std::unique_ptr<gfx::TBitmap> bitmap;  // sized to the surface: pf24bit on the Linux roads, the screen's depth on Windows
+  // Sized to the surface: pf24bit on the Linux roads (a picture with alpha laid over
+  // black, the one rule of gfx/PixelRows.h), the screen's depth on Windows.
+  std::unique_ptr<gfx::TBitmap> bitmap;
   // The window's title in the code page of the program's titles, as the platform gives
   // it; empty for TSurface::Desktop. It may hold zero bytes or end inside a character:
   // the caller keeps what comes before the first zero byte and cuts it at a character

@@ -30,7 +30,9 @@ class TRegionCopyDesktop : public IDesktop {
   // A window that no longer exists raises EScreenReadError (WindowVanishedText).
   virtual TCaptureRegion CaptureRegion(WindowHandle window, TSurface surface) = 0;
 
-  // The pixel format of a bitmap compatible with the screen (pf32bit, pf16bit, pf15bit).
+  // The pixel format the copy writes: pf24bit on X11, whose rows go straight from the
+  // server's pixels into the encoders' format; on Windows the screen's depth (pf32bit,
+  // pf24bit, pf16bit, pf15bit), brought to 24 bits when saved.
   virtual gfx::TPixelFormat ScreenPixelFormat() = 0;
   // Copies the region's pixels into the bitmap, which the caller has sized to
   // region.Width() x region.Height() and set to ScreenPixelFormat(): the bitmap's (0, 0)

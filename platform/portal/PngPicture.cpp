@@ -32,7 +32,8 @@ std::unique_ptr<gfx::TBitmap> ReadPngPicture(const std::string& path) {
   }
   // Decoded straight into the bitmap's rows (stored bottom row first: a negative stride),
   // with no buffer of its own to copy from. An opaque picture comes as the encoders take
-  // it, 24 bits; one with alpha keeps it, as the other roads' 32-bit pictures do.
+  // it, 24 bits; one with alpha (straight, as PNG's is) comes as 32 bits and is laid over
+  // black in the same memory, the rule every road follows (gfx/PixelRows.h).
   const bool alpha = (reader.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   reader.image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
   auto bitmap = std::make_unique<gfx::TBitmap>();
@@ -43,6 +44,7 @@ std::unique_ptr<gfx::TBitmap> ReadPngPicture(const std::string& path) {
     std::fprintf(stderr, "portal: cannot read %s: %s\n", path.c_str(), reader.image.message);
     throw app::EScreenReadError(app::ScreenReadFailedText);
   }
+  if (alpha) bitmap->ConvertTo24InPlace(gfx::slStraightARGB);
   return bitmap;
 }
 

@@ -7,8 +7,8 @@
 
 namespace portal {
 
-// Reads the PNG file into a pf32bit bitmap (blue, green, red, alpha in each pixel, as a
-// screen capture gives). A file that is not a whole PNG picture raises
+// Reads the PNG file into a pf24bit bitmap, the encoders' own format; a picture with
+// alpha is laid over black, as on every road. A file that is not a whole PNG picture raises
 // app::EScreenReadError (ScreenReadFailedText): the press saves nothing.
 std::unique_ptr<gfx::TBitmap> ReadPngPicture(const std::string& path);
 

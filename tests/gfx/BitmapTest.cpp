@@ -182,3 +182,35 @@ TEST(BitmapConversion, ToOtherFormatsAndBack) {
     EXPECT_EQ(testsupport::ToRGB(c).pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 255, 255})) << int(f);
   }
 }
+
+// A decoder's 32-bit rows with straight alpha, laid over black in the bitmap's own memory.
+// Nine pixels a row: the 24-bit stride (28 bytes) is shorter than the 32-bit one (36), so
+// every row but the first moves down while it converts. Pixels by hand: opaque stays,
+// 200 at alpha 128 -> 100, a clear pixel is black. A picture shared before is left alone.
+TEST(BitmapConversion, ThirtyTwoBitsTo24InPlaceThroughALayout) {
+  const int width = 9, height = 3;
+  const std::vector<std::uint8_t> pixels[] = {{10, 20, 30, 255}, {200, 255, 1, 128}, {7, 8, 9, 0}};
+  const std::vector<std::uint8_t> over[] = {{10, 20, 30}, {100, 128, 1}, {0, 0, 0}};
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) std::memcpy(bitmap.ScanLine(y) + 4 * x, pixels[(x + y) % 3].data(), 4);
+  TBitmap share;
+  share.Assign(&bitmap);
+  const std::vector<std::uint8_t> before(share.Bits(), share.Bits() + share.ImageSize());
+
+  bitmap.ConvertTo24InPlace(slStraightARGB);
+  ASSERT_EQ(bitmap.PixelFormat(), pf24bit);
+  ASSERT_EQ(bitmap.Stride(), 28);
+  for (int y = 0; y < height; ++y) {
+    std::vector<std::uint8_t> want;
+    for (int x = 0; x < width; ++x) want.insert(want.end(), over[(x + y) % 3].begin(), over[(x + y) % 3].end());
+    want.insert(want.end(), 28 - 3 * width, 0);  // the row's padding
+    EXPECT_EQ(std::vector<std::uint8_t>(bitmap.ScanLine(y), bitmap.ScanLine(y) + 28), want) << "row " << y;
+  }
+  EXPECT_EQ(share.PixelFormat(), pf32bit);
+  EXPECT_EQ(std::vector<std::uint8_t>(share.Bits(), share.Bits() + share.ImageSize()), before);
+
+  EXPECT_THROW(bitmap.ConvertTo24InPlace(slStraightARGB), EInvalidGraphicOperation);  // 24 bits already
+}

@@ -4,6 +4,7 @@
 // the channel times alpha / 255 rounded (200 at alpha 128 -> 100.4 -> 100, 1 at 127 -> 0.498 -> 0).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gfx/PixelRows.h"
@@ -40,6 +41,35 @@ TEST(SourceRows, EveryLayoutReadsIntoBlueGreenRed) {
     std::vector<std::uint8_t> row = c.source;
     gfx::ChooseSourceRow(c.layout)(row.data(), row.data(), 2);
     EXPECT_EQ(std::vector<std::uint8_t>(row.begin(), row.begin() + 6), c.want) << c.name << " in place";
+  }
+}
+
+// Whole screens go through the 4-byte layouts several pixels a step: every width from one
+// to nine (whole steps and every remainder) must give what each pixel gives alone, into
+// another buffer, in place, and in place a few bytes lower (a bitmap's later rows, whose
+// 24-bit stride is shorter than their 32-bit one).
+TEST(SourceRows, FourByteLayoutsGiveTheSameBytesAtEveryWidth) {
+  for (gfx::TSourceLayout layout : {gfx::slBGRX, gfx::slRGBX, gfx::slPremultipliedARGB, gfx::slStraightARGB}) {
+    const gfx::SourceRowToBGR24 convert = gfx::ChooseSourceRow(layout);
+    for (int width = 1; width <= 9; ++width) {
+      SCOPED_TRACE(testing::Message() << "layout " << layout << ", width " << width);
+      std::vector<std::uint8_t> source(4 * width);
+      for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 37 + 11);
+      std::vector<std::uint8_t> want(3 * width);
+      for (int x = 0; x < width; ++x) convert(source.data() + 4 * x, want.data() + 3 * x, 1);
+
+      std::vector<std::uint8_t> got(3 * width + 4, 0xEE);
+      convert(source.data(), got.data(), width);
+      EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.begin() + 3 * width), want);
+      EXPECT_EQ(got[3 * width], 0xEE) << "written past the row";
+
+      for (int lower : {0, 4, 12}) {
+        std::vector<std::uint8_t> buffer(lower + source.size());
+        std::copy(source.begin(), source.end(), buffer.begin() + lower);
+        convert(buffer.data() + lower, buffer.data(), width);
+        EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 3 * width), want) << lower << " lower";
+      }
+    }
   }
 }
 

@@ -1,13 +1,17 @@
 // The pieces of the portal road that need no bus: the trigger sent for the window's
-// combination, the file a portal's URI names, and reading the portal's picture.
+// combination, the file a portal's URI names, and reading the portal's picture (its alpha
+// against KWin's road's).
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "app/ports/ScreenReadError.h"
 #include "app/ports/Desktop.h"
 #include "output/SaveBitmap.h"
+#include "platform/kwin/RawImage.h"
 #include "platform/portal/PngPicture.h"
 #include "platform/portal/PortalScreenshot.h"
 #include "platform/portal/ShortcutTrigger.h"
@@ -69,30 +73,54 @@ TEST(ReadPngPicture, GivesTheFilesPixelsAsAScreenBitmap) {
   EXPECT_EQ(actual.pixels, expected.pixels);
 }
 
-// A picture with alpha, written by libpng itself: its colours come as they are, whatever
-// their alpha, in a 32-bit picture.
-TEST(ReadPngPicture, APictureWithAlphaKeepsItsColours) {
-  testsupport::TempDir dir;
-  const int width = 13, height = 5;
+// Straight alpha, the same pixels through the portal's PNG and through KWin's raw picture:
+// both roads lay them over black alike, each channel times alpha / 255 rounded (200 at
+// alpha 128 -> 100.4 -> 100), a clear pixel black whatever colour it carries. The PNG file
+// is libpng's own writing.
+TEST(ReadPngPicture, AlphaComesOverBlackAsOnKWinsRoad) {
+  struct Case {
+    const char* name;
+    std::uint8_t red, green, blue, alpha;
+    std::vector<std::uint8_t> want;  // blue, green, red
+  };
+  const Case cases[] = {
+      {"opaque", 0xC0, 0x80, 0x40, 0xFF, {0x40, 0x80, 0xC0}},
+      {"half", 0xC0, 0x80, 0x40, 0x80, {0x20, 0x40, 0x60}},
+      {"rounded to nearest", 1, 255, 200, 128, {100, 128, 1}},
+      {"just under half", 128, 255, 1, 127, {0, 127, 64}},
+      {"clear", 0xC0, 0x80, 0x40, 0x00, {0, 0, 0}},
+  };
+  const int width = static_cast<int>(std::size(cases)), height = 2;
   std::vector<std::uint8_t> rgba;
+  kwin::TRawImage raw{static_cast<std::uint32_t>(width), height, static_cast<std::uint32_t>(width) * 4,
+                      kwin::RawARGB32, {}};
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      rgba.insert(rgba.end(), {std::uint8_t(x * 19), std::uint8_t(y * 50), std::uint8_t(x + y), std::uint8_t(x == 3 ? 0x80 : 0xFF)});
+    for (const Case& c : cases) {
+      rgba.insert(rgba.end(), {c.red, c.green, c.blue, c.alpha});
+      raw.pixels.insert(raw.pixels.end(), {c.blue, c.green, c.red, c.alpha});  // the word 0xAARRGGBB, little-endian
     }
   }
+  testsupport::TempDir dir;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = width, image.height = height, image.format = PNG_FORMAT_RGBA;
   const std::string path = dir.File("alpha.png");
   ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0) << image.message;
 
-  const auto bitmap = portal::ReadPngPicture(path);
-  ASSERT_EQ(bitmap->PixelFormat(), gfx::pf32bit);
-  const testsupport::RGBImage actual = testsupport::ToRGB(*bitmap);
-  ASSERT_EQ(actual.width, width);
-  std::vector<std::uint8_t> colours;
-  for (std::size_t i = 0; i < rgba.size(); i += 4) colours.insert(colours.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-  EXPECT_EQ(actual.pixels, colours);
+  const auto fromPortal = portal::ReadPngPicture(path);
+  const auto fromKWin = kwin::ToBitmap(raw, {0, 0, width, height});
+  for (const gfx::TBitmap* bitmap : {fromPortal.get(), fromKWin.get()}) {
+    SCOPED_TRACE(bitmap == fromPortal.get() ? "portal" : "KWin");
+    ASSERT_EQ(bitmap->PixelFormat(), gfx::pf24bit);
+    ASSERT_EQ(bitmap->Width(), width);
+    ASSERT_EQ(bitmap->Height(), height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = bitmap->ScanLine(y) + 3 * x;
+        EXPECT_EQ(std::vector<std::uint8_t>(p, p + 3), cases[x].want) << cases[x].name << ", row " << y;
+      }
+    }
+  }
 }
 
 TEST(ReadPngPicture, ABrokenOrMissingFileIsAScreenReadError) {
