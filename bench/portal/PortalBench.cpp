@@ -35,7 +35,7 @@ portaltest::PortalSession& Session() {
 struct Program {
   Program()
       : bus(Session().Connect()),
-        desktop(std::make_unique<portal::PortalDesktop>(bus, nullptr, nullptr)),
+        desktop(std::make_unique<portal::PortalDesktop>(bus)),
         form(view, *desktop, shell) {
     folder = fs::temp_directory_path() / ("vantora-bench-portal-" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -62,14 +62,14 @@ void HotkeyToFile(benchmark::State& state) {
 void PortalCaptureAlone(benchmark::State& state) {
   Program program;
   for (auto _ : state) {
-    auto bitmap = portal::PortalCapture(program.desktop->Bus()).Capture(app::TSurface::Desktop);
+    auto bitmap = portal::PortalCapture(program.bus).Capture(app::TSurface::Desktop);
     benchmark::DoNotOptimize(bitmap->Bits());
   }
 }
 
 void EncoderAlone(benchmark::State& state) {
   Program program;
-  auto bitmap = portal::PortalCapture(program.desktop->Bus()).Capture(app::TSurface::Desktop);
+  auto bitmap = portal::PortalCapture(program.bus).Capture(app::TSurface::Desktop);
   bitmap->SetPixelFormat(gfx::pf24bit);
   benchsupport::TimeEncoderAlone(state, *bitmap, program.view.dir + "alone.png", ".png");
 }

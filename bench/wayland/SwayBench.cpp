@@ -36,15 +36,12 @@ const char* const Extensions[] = {".bmp", ".png"};
 struct Session {
   Session() : sway(1920, 1080, {"output HEADLESS-1 bg " + Picture() + " stretch"}) {
     for (const std::string& entry : sway.Env()) values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
-    environment.waylandDisplay = values["WAYLAND_DISPLAY"].c_str();
-    environment.sessionType = "wayland";
-    environment.swaySocket = values["SWAYSOCK"].c_str();
-    environment.runtimeDir = values["XDG_RUNTIME_DIR"].c_str();
-    setenv("XDG_RUNTIME_DIR", environment.runtimeDir, 1);  // where libwayland finds the display
+    for (const char* name : {"WAYLAND_DISPLAY", "SWAYSOCK", "XDG_RUNTIME_DIR"}) environment.Set(name, values[name].c_str());
+    environment.Set("XDG_SESSION_TYPE", "wayland");
     // swaybg draws the background a moment after the output comes up.
     testsupport::WaitFor([&] {
       road::TCaptureRoad probe(environment);
-      if (probe.Road().capturer != road::TCapturer::Wlroots) return false;
+      if (probe.Road().Name() != "wlroots") return false;
       app::IDesktop& desktop = probe.Desktop();
       const app::TSurfaceCapture capture = desktop.CaptureSurface(desktop.GetDesktopWindow(), app::TSurface::Desktop);
       const std::uint8_t* p = capture.bitmap->ScanLine(540) + 3 * 960;  // the middle pixel of the 24-bit picture
@@ -74,7 +71,7 @@ struct Program {
     view.area = app::caDesktop;
     view.save = app::smFolder;
     view.dir = folder.string() + "/";
-    if (chosen.Road().capturer == road::TCapturer::Wlroots) form = std::make_unique<app::TfrmMain>(view, chosen.Desktop(), shell);
+    if (chosen.Road().Name() == "wlroots") form = std::make_unique<app::TfrmMain>(view, chosen.Desktop(), shell);
   }
   ~Program() {
     form.reset();
@@ -118,7 +115,8 @@ void TwoOutputsDesktop(benchmark::State& state) {
   (void)secondOutput;
   std::unique_ptr<wayland::WaylandConnection> connection;
   if (!testsupport::WaitFor([&] {
-        connection = std::make_unique<wayland::WaylandConnection>(session.environment.waylandDisplay);
+        const std::string display = session.values["XDG_RUNTIME_DIR"] + "/" + session.values["WAYLAND_DISPLAY"];
+        connection = std::make_unique<wayland::WaylandConnection>(display.c_str());
         return wayland::DesktopBounds(connection->Outputs()) == gfx::TRect{0, 0, 3840, 1080};
       }))
     return state.SkipWithError("the second output did not come");

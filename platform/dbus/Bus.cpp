@@ -44,6 +44,15 @@ std::optional<TBus> TBus::Session() {
   return TBus(TBusHandle(bus));
 }
 
+std::optional<TBus> TBus::AtAddress(const std::string& address) {
+  sd_bus* bus = nullptr;
+  if (sd_bus_new(&bus) < 0) return std::nullopt;
+  TBusHandle handle(bus);
+  if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 || sd_bus_start(bus) < 0)
+    return std::nullopt;
+  return TBus(std::move(handle));
+}
+
 std::string TBus::UniqueName() const {
   const char* name = nullptr;
   Check(sd_bus_get_unique_name(bus_.get(), &name), "no unique name");

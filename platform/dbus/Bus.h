@@ -24,6 +24,8 @@ class TBus {
   // The session bus of DBUS_SESSION_BUS_ADDRESS (else the user's bus); none when there
   // is none (no session, no address).
   static std::optional<TBus> Session();
+  // The bus at this address (D-Bus's address form); none where it cannot be reached.
+  static std::optional<TBus> AtAddress(const std::string& address);
   explicit TBus(TBusHandle bus) : bus_(std::move(bus)) {}
 
   sd_bus* Get() const { return bus_.get(); }

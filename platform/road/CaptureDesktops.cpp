@@ -1,7 +1,5 @@
 #include "platform/road/CaptureDesktops.h"
 
-#include <cstdlib>
-
 #include "platform/linux/LinuxShell.h"
 #include "platform/portal/PortalDesktop.h"
 #include "platform/x11/DisplayConnection.h"
@@ -13,20 +11,18 @@ TCaptureDesktops::TCaptureDesktops(const TSessionEnvironment& environment) : TRo
 TCaptureDesktops::~TCaptureDesktops() = default;
 
 app::IDesktop* TCaptureDesktops::PortalDesktop() {
-  if (!portalProbed_) {
-    portalProbed_ = true;
-    // Without a window there is no hotkey to bind: no press and no answer about one comes.
+  return portal_.Get([this]() -> std::unique_ptr<app::IDesktop> {
     const dbus::TBus* bus = SessionBus();
-    if (bus && portal::PortalDesktop::Available(*bus)) portal_ = std::make_unique<portal::PortalDesktop>(*bus, nullptr);
-  }
-  return portal_.get();
+    if (!bus || !portal::PortalDesktop::Available(*bus)) return nullptr;
+    return std::make_unique<portal::PortalDesktop>(*bus);
+  });
 }
 
 app::IDesktop& TCaptureDesktops::X11Desktop() {
   if (!x11_) {
-    display_ = std::make_unique<x11::DisplayConnection>();
-    x11_ = std::make_unique<x11::X11Desktop>(display_->Connection(),
-                                            linuxshell::ScreenNumberOfDisplay(std::getenv("DISPLAY")));
+    const char* display = Environment().Display();
+    display_ = std::make_unique<x11::DisplayConnection>(display);
+    x11_ = std::make_unique<x11::X11Desktop>(display_->Connection(), linuxshell::ScreenNumberOfDisplay(display));
   }
   return *x11_;
 }

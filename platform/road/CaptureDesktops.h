@@ -1,6 +1,7 @@
 #pragma once
-// The road desktops of a program that only captures (vantora-shot): the portal on the
-// program's session bus, and an X connection of its own to the display $DISPLAY names.
+// The road desktops of a program that only captures (vantora-shot): the portal's captures
+// on the program's session bus (no hotkey, so never its shortcuts), and an X connection of
+// its own to the display the environment's DISPLAY names.
 #include <memory>
 
 #include "platform/road/RoadDesktops.h"
@@ -17,15 +18,12 @@ class TCaptureDesktops : public TRoadDesktops {
   explicit TCaptureDesktops(const TSessionEnvironment& environment);
   ~TCaptureDesktops() override;
 
- protected:
   app::IDesktop* PortalDesktop() override;
-  bool PortalOffersShortcuts() override { return false; }  // nothing here binds a hotkey
   // Raises std::runtime_error with the line the user reads when there is no X display.
   app::IDesktop& X11Desktop() override;
 
  private:
-  bool portalProbed_ = false;
-  std::unique_ptr<app::IDesktop> portal_;
+  TProbedDesktop portal_;
   std::unique_ptr<x11::DisplayConnection> display_;
   std::unique_ptr<x11::X11Desktop> x11_;
 };
@@ -34,7 +32,7 @@ class TCaptureDesktops : public TRoadDesktops {
 class TCaptureRoad {
  public:
   explicit TCaptureRoad(const TSessionEnvironment& environment)
-      : desktops_(environment), road_(ChooseRoad(environment, desktops_, TProgram::Shot)) {}
+      : desktops_(environment), road_(desktops_.Choose(TProgram::Shot)) {}
 
   const TRoad& Road() const { return road_; }
   // Raises ERoadRefused with the line the user reads where the road cannot start, and

@@ -1,15 +1,11 @@
 #include "platform/road/RoadDesktops.h"
 
-#include <stdexcept>
-
-#include "platform/kwin/KWinProbe.h"
-#include "platform/wayland/WlrootsProbe.h"
+#include "platform/road/Roads.h"
 #include "text/Catalogue.h"
 
 namespace road {
 namespace {
 
-constexpr text::Text X11WindowsOnlyText{"wayland.x11Only"};
 // %1: the road VANTORA_DESKTOP names.
 constexpr text::Text ForcedUnavailableText{"road.forcedUnavailable"};
 // %1: the name VANTORA_DESKTOP gives; %2: the roads' names.
@@ -17,67 +13,44 @@ constexpr text::Text UnknownForcedText{"road.unknownForced"};
 
 }  // namespace
 
-struct TRoadDesktops::TCompositor {
-  std::unique_ptr<app::IDesktop> desktop;  // null: the probe found no such compositor
-  std::string line;
-  std::string portalHotkeyLine;  // the line where the portal binds the hotkey
-};
-
-TRoadDesktops::TRoadDesktops(const TSessionEnvironment& environment) : environment_(environment) {}
+TRoadDesktops::TRoadDesktops(const TSessionEnvironment& environment, dbus::TBusPumpMaker pump)
+    : environment_(environment),
+      sessionBus_(environment_.BusAddress(), environment_.RuntimeDir(), std::move(pump)) {}
 TRoadDesktops::~TRoadDesktops() = default;
 
-bool TRoadDesktops::KWin() {
-  if (!kwin_) {
-    const dbus::TBus* bus = SessionBus();
-    kwin::TKWinRoad found = bus ? kwin::ProbeKWin(*bus) : kwin::TKWinRoad{};
-    kwin_ = std::make_unique<TCompositor>(TCompositor{std::move(found.desktop), std::move(found.notice), {}});
-  }
-  return (*kwin_)->desktop != nullptr;
-}
+std::span<const TRoadRow> TRoadDesktops::Roads() { return road::Roads; }
 
-bool TRoadDesktops::Wlroots() {
-  if (!wlroots_) {
-    wayland::TWlrootsRoad found = wayland::ProbeWlroots(environment_.waylandDisplay, environment_.swaySocket,
-                                                        environment_.hyprlandSignature, environment_.runtimeDir);
-    wlroots_ = std::make_unique<TCompositor>(
-        TCompositor{std::move(found.desktop), std::move(found.notice), std::move(found.portalHotkeyNotice)});
+bool TRoadDesktops::Answers(const TRoadRow& row) {
+  auto found = probed_.find(&row);
+  if (found == probed_.end()) {
+    found = probed_.emplace(&row, TProbed{}).first;
+    found->second.answers = row.probe(*this, found->second.opened);
   }
-  return (*wlroots_)->desktop != nullptr;
-}
-
-app::IDesktop& TRoadDesktops::Captures(TCapturer capturer) {
-  switch (capturer) {
-    case TCapturer::X11: return X11Desktop();
-    case TCapturer::KWin: return *(*kwin_)->desktop;
-    case TCapturer::Wlroots: return *(*wlroots_)->desktop;
-    case TCapturer::Portal: return *PortalDesktop();
-    case TCapturer::Refused: break;
-  }
-  throw std::logic_error("a refused road has no desktop");  // Wire refuses it first
+  return found->second.answers;
 }
 
 app::IDesktop& TRoadDesktops::Wire(const TRoad& road) {
-  if (road.capturer == TCapturer::Refused) throw ERoadRefused(StartLine(road));
-  app::IDesktop& captures = Captures(road.capturer);
+  if (road.row == nullptr || !Answers(*road.row)) throw ERoadRefused(StartLine(road));
+  app::IDesktop& captures = road.row->captures(*this, probed_.at(road.row).opened);
   app::IDesktop* hotkeys = &captures;  // a refused hotkey: the capturing desktop says how to bind one
   if (road.hotkey == THotkeyBinder::X11Grab) hotkeys = &X11Desktop();
-  if (road.hotkey == THotkeyBinder::PortalShortcuts) hotkeys = PortalDesktop();
+  if (road.hotkey == THotkeyBinder::PortalShortcuts) hotkeys = PortalHotkey();
   wired_ = std::make_unique<app::TCombinedDesktop>(*hotkeys, captures);
   return *wired_;
 }
 
 std::string TRoadDesktops::StartLine(const TRoad& road) const {
-  const std::string forced = environment_.forcedRoad ? environment_.forcedRoad : "";
-  switch (road.line) {
-    case TStartLine::None: return {};
-    case TStartLine::KWin: return (*kwin_)->line;
-    case TStartLine::Wlroots: return (*wlroots_)->line;
-    case TStartLine::WlrootsPortalHotkey: return (*wlroots_)->portalHotkeyLine;
-    case TStartLine::X11WindowsOnly: return X11WindowsOnlyText.Str();
-    case TStartLine::ForcedUnavailable: return text::Format(ForcedUnavailableText, {forced});
-    case TStartLine::UnknownForced: return text::Format(UnknownForcedText, {forced, ForcedRoadNames()});
+  const std::string forced = environment_.ForcedRoad() ? environment_.ForcedRoad() : "";
+  switch (road.refusal) {
+    case TRefusal::ForcedUnavailable: return text::Format(ForcedUnavailableText, {forced});
+    case TRefusal::UnknownForced: return text::Format(UnknownForcedText, {forced, ForcedRoadNames(Roads())});
+    case TRefusal::None: break;
   }
-  return {};
+  const auto found = road.row ? probed_.find(road.row) : probed_.end();
+  if (found == probed_.end()) return {};
+  const TOpenedRoad& opened = found->second.opened;
+  if (road.hotkey == THotkeyBinder::PortalShortcuts && !opened.portalHotkeyLine.empty()) return opened.portalHotkeyLine;
+  return opened.line;
 }
 
 }  // namespace road

@@ -6,29 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
-#include "platform/wayland/HyprlandIpc.h"
-#include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandConnection.h"
 
 namespace wayland {
-
-std::unique_ptr<ICompositorIpc> CompositorIpcFromEnvironment(const char* swaySocket, const char* hyprlandSignature,
-                                                             const char* runtimeDir) {
-  if (swaySocket != nullptr && *swaySocket != '\0') return std::make_unique<SwayIpc>(swaySocket);
-  if (hyprlandSignature != nullptr && *hyprlandSignature != '\0') {
-    // Newer Hyprland keeps its sockets under the runtime folder, older under /tmp.
-    std::string path;
-    if (runtimeDir != nullptr && *runtimeDir != '\0')
-      path = std::string(runtimeDir) + "/hypr/" + hyprlandSignature + "/.socket.sock";
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error))
-      path = std::string("/tmp/hypr/") + hyprlandSignature + "/.socket.sock";
-    return std::make_unique<HyprlandIpc>(path);
-  }
-  return nullptr;
-}
 
 UnixSocket::UnixSocket(const std::string& path) : path_(path) {
   sockaddr_un address{};

@@ -30,12 +30,6 @@ class ICompositorIpc {
   virtual std::optional<TIpcWindowInfo> FindWindow(app::WindowHandle token) = 0;
 };
 
-// The IPC of the compositor this session runs, from its environment values (null when
-// unset): sway's socket (SWAYSOCK), else Hyprland's instance (HYPRLAND_INSTANCE_SIGNATURE,
-// its socket under XDG_RUNTIME_DIR/hypr or /tmp/hypr). Null when there is neither.
-std::unique_ptr<ICompositorIpc> CompositorIpcFromEnvironment(const char* swaySocket, const char* hyprlandSignature,
-                                                             const char* runtimeDir);
-
 // One request and its whole answer over a Unix stream socket; the connection is made for
 // it and closed after. Raises EWaylandError when the socket cannot be reached.
 class UnixSocket {

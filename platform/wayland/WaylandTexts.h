@@ -7,7 +7,6 @@
 
 namespace wayland {
 
-inline constexpr text::Text NoWindowCaptureText{"wayland.noWindowCapture"};
 inline constexpr text::Text NoWindowInfoText{"wayland.noWindowInfo"};
 // The window program's line at start: %1 the compositor, %2 the screen copy protocol.
 inline constexpr text::Text RoadNoticeText{"wayland.roadNotice"};

@@ -20,7 +20,6 @@ bool WlrootsDesktop::RegisterHotKey(int, unsigned modifiers, std::uint8_t virtua
 bool WlrootsDesktop::UnregisterHotKey(int) { return false; }
 
 app::WindowHandle WlrootsDesktop::GetForegroundWindow() {
-  if (!ipc_) return app::NoWindow;
   try {
     const std::optional<TIpcWindowInfo> focused = ipc_->FocusedWindow();
     return focused ? focused->token : app::NoWindow;
@@ -36,7 +35,6 @@ app::TSurfaceCapture WlrootsDesktop::CaptureSurface(app::WindowHandle window, ap
       capture.bitmap = CopyDesktopRegion(*connection_, DesktopBounds(connection_->Outputs()));
       return capture;
     }
-    if (!ipc_) throw app::EScreenReadError(NoWindowCaptureText);
     std::optional<TIpcWindowInfo> info;
     try {
       info = ipc_->FindWindow(window);

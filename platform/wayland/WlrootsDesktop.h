@@ -15,15 +15,11 @@
 
 namespace wayland {
 
-// The token of the whole desktop: no compositor gives a window this id.
-
 class WlrootsDesktop : public app::IDesktop {
  public:
   // The hotkey field's tooltip for a combination: how to bind vantora-shot to it in this
   // compositor's configuration.
   using TBindingHelp = std::function<std::string(unsigned modifiers, std::uint8_t key)>;
-  // ipc may be null (a compositor whose IPC we do not know): the desktop can then be
-  // captured, a window cannot.
   WlrootsDesktop(std::unique_ptr<WaylandConnection> connection, std::unique_ptr<ICompositorIpc> ipc,
                  TBindingHelp bindingHelp);
 

@@ -1,6 +1,8 @@
 #pragma once
-// Whether this Wayland session runs a wlroots compositor we can capture through: its
-// display offers ext-image-copy-capture or wlr-screencopy, and its IPC (sway's or Hyprland's) tells the windows.
+// Whether this Wayland session runs a wlroots compositor we can capture through: one of
+// the compositors' rows is set in its environment, and its display offers
+// ext-image-copy-capture or wlr-screencopy.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +16,10 @@ struct TWlrootsRoad {
   std::string portalHotkeyNotice;          // the same where the portal binds the hotkey
 };
 
-// The values of WAYLAND_DISPLAY, SWAYSOCK, HYPRLAND_INSTANCE_SIGNATURE, XDG_RUNTIME_DIR.
-TWlrootsRoad ProbeWlroots(const char* waylandDisplay, const char* swaySocket, const char* hyprlandSignature,
-                          const char* runtimeDir);
+// A variable of the session's environment by name, null when unset.
+using TVariable = std::function<const char*(const char* name)>;
+
+// waylandDisplay, runtimeDir: WAYLAND_DISPLAY and XDG_RUNTIME_DIR.
+TWlrootsRoad ProbeWlroots(const char* waylandDisplay, const char* runtimeDir, const TVariable& variable);
 
 }  // namespace wayland

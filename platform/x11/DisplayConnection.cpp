@@ -1,17 +1,16 @@
 #include "platform/x11/DisplayConnection.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 namespace x11 {
 
-DisplayConnection::DisplayConnection() {
-  connection_ = xcb_connect(nullptr, nullptr);
+DisplayConnection::DisplayConnection(const char* display) {
+  // Null would send xcb to the process's own DISPLAY; an empty name opens none.
+  connection_ = xcb_connect(display != nullptr ? display : "", nullptr);
   if (xcb_connection_has_error(connection_)) {
     xcb_disconnect(connection_);  // a failed connection is an object too, and must be freed
-    const char* name = std::getenv("DISPLAY");
-    throw std::runtime_error(std::string("cannot open the X display \"") + (name ? name : "") + "\"");
+    throw std::runtime_error(std::string("cannot open the X display \"") + (display ? display : "") + "\"");
   }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-// A connection of the program's own to the X display that $DISPLAY names, for the
-// command-line capture (the window program uses Qt's connection instead).
+// A connection of the program's own to an X display, for the command-line capture (the
+// window program uses Qt's connection instead).
 #include <xcb/xcb.h>
 
 namespace x11 {
 
 class DisplayConnection {
  public:
-  // Raises std::runtime_error "cannot open the X display "NAME"" when there is none.
-  DisplayConnection();
+  // display: the display's name, as DISPLAY gives it (null: none). Raises
+  // std::runtime_error "cannot open the X display "NAME"" when there is none.
+  explicit DisplayConnection(const char* display);
   ~DisplayConnection();
   DisplayConnection(const DisplayConnection&) = delete;
   DisplayConnection& operator=(const DisplayConnection&) = delete;

@@ -61,7 +61,7 @@ struct KWinWithPortal {
       ASSERT_GT(frame.width, 0) << "KWin's window capture shows no frame of the window's size";
     }
     program = std::make_unique<uitest::ProgramWindow>(uitest::WaylandSessionOn(session.WaylandDisplay().c_str()));
-    ASSERT_EQ(program->desktop.Road().capturer, KWinCaptures() ? road::TCapturer::KWin : road::TCapturer::Portal);
+    ASSERT_EQ(program->desktop.Road().Name(), KWinCaptures() ? "kwin" : "portal");
     ASSERT_EQ(program->desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts) << "the portal was not found on KWin's bus";
     fs::create_directories(out);
     program->SaveInto(out, output::ofPNG);
@@ -211,7 +211,7 @@ TEST(KWinWindow, WithoutThePortalTheFieldSaysHowToBindTheCommand) {
   kwintest::KWinSession& session = *started;
   session.Connect();  // this process's session bus is now KWin's
   uitest::ProgramWindow program(uitest::WaylandSessionOn(session.WaylandDisplay().c_str()));
-  ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::KWin);
+  ASSERT_EQ(program.desktop.Road().Name(), "kwin");
   EXPECT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::Refused);
   QTest::mouseClick(program.window.controls().btnStart, Qt::LeftButton);
   EXPECT_TRUE(program.window.HotkeyRefusedShown());

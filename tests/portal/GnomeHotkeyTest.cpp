@@ -70,7 +70,7 @@ struct GnomeWithProgram {
   // Checks the program's roads, then presses Start with Ctrl+Shift+W in the window's fields.
   void StartWithCtrlShiftW() {
     program = std::make_unique<uitest::ProgramWindow>(uitest::WaylandSessionOn(session.WaylandDisplay().c_str()));
-    ASSERT_EQ(program->desktop.Road().capturer, road::TCapturer::Portal);
+    ASSERT_EQ(program->desktop.Road().Name(), "portal");
     ASSERT_EQ(program->desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts)
         << "the portal offers no GlobalShortcuts here";
     program->SaveInto(out, output::ofPNG);

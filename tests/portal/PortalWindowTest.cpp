@@ -11,68 +11,49 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/ApplicationErrors.h"
-#include "app/FormHandlers.h"
-#include "app/MainForm.h"
 #include "output/SaveBitmap.h"
 #include "platform/portal/PortalTexts.h"
 #include "tests/support/portal/PortalSession.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/qt/ProgramWindow.h"
 #include "tests/support/qt/QtWait.h"
-#include "ui/qt/MainWindow.h"
-#include "app/HotkeyStateDesktop.h"
-#include "ui/qt/QtPortalDesktop.h"
-#include "ui/qt/QtShell.h"
 
 namespace {
 
 QString U(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 struct PortalWindow {
-  explicit PortalWindow(const portaltest::PortalSessionOptions& options) {
-    output::SaveBitmap(*testsupport::NewPatternBitmap(64, 48, gfx::pf24bit, 5), picture);
-    session = std::make_unique<portaltest::PortalSession>(picture, options);
-    bus.emplace(session->Connect());  // this process's session bus is now the private one
-    portal = ui::QtPortalDesktop::Probe(window, *bus);
-    if (!portal) return;
-    // The hotkey field shows the portal's answers through the port's listener, as main wires it.
-    shown = std::make_unique<app::THotkeyStateDesktop>(
-        portal->Desktop(), [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
-    form = std::make_unique<app::TfrmMain>(window, *shown, shell);
-    errors = std::make_unique<app::THandlerErrors>(window, shell, *shown);
-    window.SetHandlers(app::HandlersOf(*form), [this](const std::function<void()>& handler) { errors->Run(handler); });
-    window.Create();
-    window.show();
+  // A Wayland session whose bus has the portal and nothing else: the program takes the
+  // portal road as main wires it.
+  explicit PortalWindow(const portaltest::PortalSessionOptions& options)
+      : session(Started(picture, options)),
+        program(uitest::WaylandSessionOn("wayland-vantora-none", session->Address().c_str())) {
     // The whole desktop, as PNG, into a folder of the test's.
     std::filesystem::create_directories(out);
-    const auto& c = window.controls();
-    c.radioArea->SetItemIndex(app::caDesktop);
-    c.radioFormat->SetItemIndex(output::ofPNG);
-    c.radioSave->SetItemIndex(app::smFolder);
-    c.edtDir->setText(QString::fromStdString(out + "/"));
+    program.SaveInto(out, output::ofPNG);
+    program.window.controls().radioArea->SetItemIndex(app::caDesktop);
   }
-  ~PortalWindow() { window.close(); }
 
-  QString ToolTip() const { return window.controls().edtHot->toolTip(); }
+  static std::unique_ptr<portaltest::PortalSession> Started(const std::string& picture,
+                                                            const portaltest::PortalSessionOptions& options) {
+    output::SaveBitmap(*testsupport::NewPatternBitmap(64, 48, gfx::pf24bit, 5), picture);
+    return std::make_unique<portaltest::PortalSession>(picture, options);
+  }
+
+  QString ToolTip() const { return program.window.controls().edtHot->toolTip(); }
 
   testsupport::TempDir dir;
   std::string picture = dir.File("desktop.png");
   std::string out = dir.File("out");
   std::unique_ptr<portaltest::PortalSession> session;
-  std::optional<dbus::TBus> bus;  // the program's connection, as ProgramDesktop holds it
-  ui::MainWindow window;
-  ui::QtShell shell{&window};
-  std::unique_ptr<ui::QtPortalDesktop> portal;
-  std::unique_ptr<app::THotkeyStateDesktop> shown;
-  std::unique_ptr<app::TfrmMain> form;
-  std::unique_ptr<app::THandlerErrors> errors;
+  uitest::ProgramWindow program;
 };
 
 TEST(PortalWindow, StartBindsTheHotkeyAndAPressOfTheShortcutSavesTheDesktop) {
   PortalWindow w({});
-  ASSERT_NE(w.portal, nullptr) << "the portal was not found on the session bus";
-  const auto& c = w.window.controls();
+  ASSERT_EQ(w.program.desktop.Road().Name(), "portal") << "the portal was not found on the session bus";
+  const auto& c = w.program.window.controls();
   c.chkCtrl->setChecked(true);  // Ctrl with the field's key
   c.chkShift->setChecked(false);
   c.chkAlt->setChecked(false);
@@ -82,7 +63,7 @@ TEST(PortalWindow, StartBindsTheHotkeyAndAPressOfTheShortcutSavesTheDesktop) {
 
   // The window waits for nothing: the answer arrives through the event loop.
   ASSERT_TRUE(qtwait::WaitUntil([&] { return w.ToolTip().contains(QStringLiteral("CTRL+q")); }, 20000));
-  EXPECT_FALSE(w.window.HotkeyRefusedShown());
+  EXPECT_FALSE(w.program.window.HotkeyRefusedShown());
   EXPECT_EQ(w.session->BackendStatus().preferredTrigger, "CTRL+q");
 
   w.session->Press();
@@ -99,18 +80,18 @@ TEST(PortalWindow, StartBindsTheHotkeyAndAPressOfTheShortcutSavesTheDesktop) {
 
 TEST(PortalWindow, ARefusedBindingMarksTheFieldWithHowToBindTheCommand) {
   PortalWindow w({.refuseBindings = true});
-  ASSERT_NE(w.portal, nullptr);
-  QTest::mouseClick(w.window.controls().btnStart, Qt::LeftButton);
-  ASSERT_TRUE(qtwait::WaitUntil([&] { return w.window.HotkeyRefusedShown(); }, 20000));
+  ASSERT_EQ(w.program.desktop.Road().Name(), "portal");
+  QTest::mouseClick(w.program.window.controls().btnStart, Qt::LeftButton);
+  ASSERT_TRUE(qtwait::WaitUntil([&] { return w.program.window.HotkeyRefusedShown(); }, 20000));
   EXPECT_EQ(w.ToolTip(), U(portal::HotkeyRefusedText));
   EXPECT_TRUE(w.ToolTip().contains(QStringLiteral("vantora-shot")));
 }
 
 TEST(PortalWindow, WithoutGlobalShortcutsTheFieldSaysHowToBindTheCommand) {
   PortalWindow w({.globalShortcuts = false});
-  ASSERT_NE(w.portal, nullptr);
-  QTest::mouseClick(w.window.controls().btnStart, Qt::LeftButton);
-  EXPECT_TRUE(w.window.HotkeyRefusedShown());
+  ASSERT_EQ(w.program.desktop.Road().Name(), "portal");
+  QTest::mouseClick(w.program.window.controls().btnStart, Qt::LeftButton);
+  EXPECT_TRUE(w.program.window.HotkeyRefusedShown());
   EXPECT_EQ(w.ToolTip(), U(portal::HotkeyUnavailableText));
 }
 

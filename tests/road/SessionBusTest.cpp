@@ -47,7 +47,7 @@ TEST(SessionBus, KWinAndThePortalShareTheProgramsOneConnection) {
 
   const int before = ConnectionsOfThisProcess(test);
   const uitest::ProgramWindow program(uitest::WaylandSessionOn("wayland-kde"));
-  ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::KWin);
+  ASSERT_EQ(program.desktop.Road().Name(), "kwin");
   ASSERT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts);
   EXPECT_EQ(ConnectionsOfThisProcess(test), before + 1);
 }

@@ -48,7 +48,6 @@ const std::map<std::string, std::string> Japanese = {
     {"portal.hotkeyFailed", "デスクトップのショートカット機能でエラーが起きました（%1）。デスクトップのキーボード設定で vantora-shot を割り当ててください（GNOME: 設定 > キーボード > カスタムショートカット、KDE: システム設定 > ショートカット > コマンドを追加）"},
     {"portal.hotkeyUnavailable", "このデスクトップはプログラムにグローバルホットキーを提供していません。デスクトップのキーボード設定で vantora-shot を割り当ててください（GNOME: 設定 > キーボード > カスタムショートカット、KDE: システム設定 > ショートカット > コマンドを追加）"},
     {"portal.shortcutDescription", "Vantora: キャプチャ"},
-    {"wayland.noWindowCapture", "このデスクトップではアクティブなウィンドウをキャプチャできません。保存していません"},
     {"wayland.noWindowInfo", "コンポジタからアクティブなウィンドウを取得できませんでした。保存していません"},
     {"wayland.swayBindingHelp", "sway ではプログラムがホットキーを登録できません。~/.config/sway/config に次の行を書いてください\n%1\n（--area は window、client、desktop のどれか、--format は bmp、png、gif、jpg のどれか）"},
     {"wayland.hyprlandBindingHelp", "Hyprland ではプログラムがホットキーを登録できません。~/.config/hypr/hyprland.conf に次の行を書いてください\n%1\n（--area は window、client、desktop のどれか、--format は bmp、png、gif、jpg のどれか）"},

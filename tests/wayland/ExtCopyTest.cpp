@@ -146,12 +146,15 @@ TEST(ExtCopy, AFailedCopyEndsInTheReadErrorAndTheNextWorks) {
 // The fake's wlr-screencopy fails every copy: a copy that works went through ext-image-copy-capture.
 TEST(ExtCopy, PreferredToScreenCopyWhichStaysTheRoadWhereAlone) {
   const text::LanguageScope english("en");  // the notice's words are checked in English
-  const char* const noSway = "/nonexistent/sway-ipc.sock";  // asked only when a window is captured
+  // A sway session whose IPC is asked only when a window is captured.
+  const auto sway = [](const char* name) -> const char* {
+    return std::string_view(name) == "SWAYSOCK" ? "/nonexistent/sway-ipc.sock" : nullptr;
+  };
   {
     TFakeOptions options = TwoOutputs();
     options.failingScreenCopy = true;
     FakeImageCapture fake(options);
-    wayland::TWlrootsRoad road = wayland::ProbeWlroots(fake.Socket().c_str(), noSway, nullptr, nullptr);
+    wayland::TWlrootsRoad road = wayland::ProbeWlroots(fake.Socket().c_str(), nullptr, sway);
     ASSERT_NE(road.desktop, nullptr);
     EXPECT_NE(road.notice.find("captured through ext-image-copy-capture and sway's IPC"), std::string::npos)
         << road.notice;
@@ -164,7 +167,7 @@ TEST(ExtCopy, PreferredToScreenCopyWhichStaysTheRoadWhereAlone) {
     TFakeOptions options = TwoOutputs();
     options.imageCopyCapture = false, options.failingScreenCopy = true;
     FakeImageCapture fake(options);
-    wayland::TWlrootsRoad road = wayland::ProbeWlroots(fake.Socket().c_str(), noSway, nullptr, nullptr);
+    wayland::TWlrootsRoad road = wayland::ProbeWlroots(fake.Socket().c_str(), nullptr, sway);
     ASSERT_NE(road.desktop, nullptr);
     EXPECT_NE(road.notice.find("captured through wlr-screencopy and sway's IPC"), std::string::npos) << road.notice;
     EXPECT_THROW(road.desktop->CaptureSurface(app::DesktopToken, app::TSurface::Desktop), app::EScreenReadError);
@@ -174,7 +177,7 @@ TEST(ExtCopy, PreferredToScreenCopyWhichStaysTheRoadWhereAlone) {
     TFakeOptions options = TwoOutputs();
     options.imageCopyCapture = false;
     FakeImageCapture fake(options);
-    EXPECT_EQ(wayland::ProbeWlroots(fake.Socket().c_str(), noSway, nullptr, nullptr).desktop, nullptr)
+    EXPECT_EQ(wayland::ProbeWlroots(fake.Socket().c_str(), nullptr, sway).desktop, nullptr)
         << "no copy protocol: not a road";
   }
 }

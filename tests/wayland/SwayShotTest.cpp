@@ -166,7 +166,7 @@ TEST_F(SwayShot, EveryAreaEqualsTheCompositorsPictureAndIsNamedAfterTheTitle) {
 // equal to grim's picture.
 TEST_F(SwayShot, PressAfterPressOnOneConnectionEachCopyIsTheScreen) {
   const std::unique_ptr<road::TCaptureRoad> chosen = ProgramsRoad();
-  ASSERT_EQ(chosen->Road().capturer, road::TCapturer::Wlroots) << "the wlroots road was not chosen";
+  ASSERT_EQ(chosen->Road().Name(), "wlroots") << "the wlroots road was not chosen";
   app::IDesktop& desktop = chosen->Desktop();
   const Rect client = ClientRect(), frame = Painted({FocusedColour});
   const app::WindowHandle focused = desktop.GetForegroundWindow();

@@ -39,13 +39,16 @@ class SwayWindow : public ::testing::Test {
     session_ = nullptr;
   }
 
-  // A portal on a private session bus, which becomes this process's; its fake screenshot
-  // (never to be asked for on this road) is a small picture of its own.
-  void StartPortal(std::optional<portaltest::PortalSession>& portal, const portaltest::PortalSessionOptions& options) {
+  // The sway session with a portal on a private session bus; its fake screenshot (never to
+  // be asked for on this road) is a small picture of its own.
+  road::TSessionEnvironment StartPortal(std::optional<portaltest::PortalSession>& portal,
+                                        const portaltest::PortalSessionOptions& options) {
     const std::string picture = dir_.File("portal-picture.png");
     output::SaveBitmap(*testsupport::NewPatternBitmap(8, 8, gfx::pf24bit, 1), picture);
     portal.emplace(picture, options);
-    portal->Connect();
+    road::TSessionEnvironment environment = session_->Environment();
+    environment.Set("DBUS_SESSION_BUS_ADDRESS", portal->Address().c_str());
+    return environment;
   }
 
   testsupport::TempDir dir_;
@@ -60,13 +63,14 @@ TEST_F(SwayWindow, WithoutGlobalShortcutsTheFieldSaysWhatToPutInSwaysConfig) {
   for (const bool portalWithoutShortcuts : {false, true}) {
     SCOPED_TRACE(portalWithoutShortcuts ? "a portal without global shortcuts" : "no portal");
     std::optional<portaltest::PortalSession> portal;
+    road::TSessionEnvironment environment = session_->Environment();
     if (portalWithoutShortcuts) {
-      StartPortal(portal, {.globalShortcuts = false});
+      environment = StartPortal(portal, {.globalShortcuts = false});
     } else {
-      setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir_.File("no-bus")).c_str(), 1);
+      environment.Set("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir_.File("no-bus")).c_str());
     }
-    uitest::ProgramWindow program(session_->Environment());
-    ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::Wlroots);
+    uitest::ProgramWindow program(environment);
+    ASSERT_EQ(program.desktop.Road().Name(), "wlroots");
     EXPECT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::Refused);
     // The line at start sends the user to sway's config.
     ASSERT_EQ(program.desktop.Notices().size(), 1u);
@@ -94,9 +98,8 @@ TEST_F(SwayWindow, WithoutGlobalShortcutsTheFieldSaysWhatToPutInSwaysConfig) {
 // portal's screenshot.
 TEST_F(SwayWindow, WhereThePortalOffersGlobalShortcutsItsPressesSaveWhatTheCompositorShows) {
   std::optional<portaltest::PortalSession> portal;
-  StartPortal(portal, {});
-  uitest::ProgramWindow program(session_->Environment());
-  ASSERT_EQ(program.desktop.Road().capturer, road::TCapturer::Wlroots);
+  uitest::ProgramWindow program(StartPortal(portal, {}));
+  ASSERT_EQ(program.desktop.Road().Name(), "wlroots");
   ASSERT_EQ(program.desktop.Road().hotkey, road::THotkeyBinder::PortalShortcuts);
   // The line at start says the portal binds the hotkey, not to bind vantora-shot.
   ASSERT_EQ(program.desktop.Notices().size(), 1u);

@@ -5,9 +5,9 @@
 
 namespace shot {
 
-// The window program's road table: the compositor's own road on a Wayland session that
-// has one, else the X display (on Wayland, XWayland's), or the road VANTORA_DESKTOP forces
-// (refused, with its line, where it cannot start).
+// The road table's road, as the window program's but binding no hotkey: the compositor's
+// own road on a Wayland session that has one, else the X display (on Wayland, XWayland's),
+// or the road VANTORA_DESKTOP forces (refused, with its line, where it cannot start).
 struct TShotSystem::TParts {
   road::TCaptureRoad road{road::TSessionEnvironment::FromProcess()};
   CommandLineShell shell;

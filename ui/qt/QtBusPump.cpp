@@ -1,4 +1,4 @@
-#include "ui/qt/QtPortalBusPump.h"
+#include "ui/qt/QtBusPump.h"
 
 #include <poll.h>
 
@@ -8,8 +8,7 @@
 
 namespace ui {
 
-QtPortalBusPump::QtPortalBusPump(const dbus::TBus& bus, QObject* parent)
-    : QObject(parent), bus_(bus), timer_(new QTimer(this)) {
+QtBusPump::QtBusPump(const dbus::TBus& bus) : bus_(bus), timer_(new QTimer(this)) {
   const int fd = sd_bus_get_fd(bus_.Get());
   readable_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
   writable_ = new QSocketNotifier(fd, QSocketNotifier::Write, this);
@@ -18,14 +17,13 @@ QtPortalBusPump::QtPortalBusPump(const dbus::TBus& bus, QObject* parent)
   connect(readable_, &QSocketNotifier::activated, this, [this] { Dispatch(); });
   connect(writable_, &QSocketNotifier::activated, this, [this] { Dispatch(); });
   connect(timer_, &QTimer::timeout, this, [this] { Dispatch(); });
+  // Queued messages make the bus's deadline now: the timer then fires at once.
   if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
     connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Rearm(); });
   Rearm();
 }
 
-void QtPortalBusPump::Schedule() { timer_->start(0); }
-
-void QtPortalBusPump::Dispatch() {
+void QtBusPump::Dispatch() {
   try {
     bus_.Dispatch();
   } catch (const dbus::EDBusError&) {
@@ -38,7 +36,7 @@ void QtPortalBusPump::Dispatch() {
   Rearm();
 }
 
-void QtPortalBusPump::Rearm() {
+void QtBusPump::Rearm() {
   const int events = sd_bus_get_events(bus_.Get());
   writable_->setEnabled(events > 0 && (events & POLLOUT) != 0);
   if (const auto wait = bus_.UntilBusDeadline()) {

@@ -1,26 +1,22 @@
 #pragma once
 // Dispatches the session bus from Qt's event loop: a socket notifier on the bus's file
-// descriptor and a timer for its next timeout, so portal answers and shortcut presses
-// arrive without the window ever waiting on the bus. The bus is the program's one
-// connection: KWin's calls on it may leave the portal's signals in its queue, so the
-// timer is set again each time the loop is about to sleep.
+// descriptor and a timer for its next deadline, so answers and signals arrive without the
+// window ever waiting on the bus. Every road uses the bus directly too (KWin's calls, the
+// portal's sends), which may leave messages in its queue with nothing left to read on the
+// socket: so the pump looks again each time the loop is about to sleep.
 #include <QObject>
 
-#include "platform/dbus/Bus.h"
+#include "platform/dbus/SessionBus.h"
 
 class QSocketNotifier;
 class QTimer;
 
 namespace ui {
 
-class QtPortalBusPump : public QObject {
+class QtBusPump : public QObject, public dbus::IBusPump {
  public:
   // The bus must outlive the pump.
-  explicit QtPortalBusPump(const dbus::TBus& bus, QObject* parent = nullptr);
-
-  // Dispatches soon from the event loop: after a call that used the bus directly, messages
-  // may wait in its queue with nothing left to read on the socket.
-  void Schedule();
+  explicit QtBusPump(const dbus::TBus& bus);
 
  private:
   void Dispatch();

@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<ui::ProgramDesktop> chosen;
   try {
     chosen = std::make_unique<ui::ProgramDesktop>(window, environment,
-                                                  x11App != nullptr ? x11App->connection() : nullptr,
-                                                  std::getenv("DISPLAY"));
+                                                  x11App != nullptr ? x11App->connection() : nullptr);
   } catch (const road::ERoadRefused& e) {  // the road VANTORA_DESKTOP forces: none, or not here
     std::fprintf(stderr, "vantora: %s\n", e.what());
     return 1;

@@ -43,6 +43,8 @@ class PortalSession {
 
   // Sets DBUS_SESSION_BUS_ADDRESS for this process and opens a connection of its own.
   dbus::TBus Connect() const;
+  // The session bus's address, for a program's environment.
+  const std::string& Address() const { return address_; }
   // Presses the bound shortcut (the backend's Activated), and changes its key as the
   // desktop's settings would (ShortcutsChanged).
   void Press() const;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -22,20 +23,18 @@
 
 namespace uitest {
 
-// A Wayland session on `display` with no compositor socket named (KWin and GNOME are found
-// on the session bus, which is this process's own). The display's string must outlive the
-// choice of the desktop.
-inline road::TSessionEnvironment WaylandSessionOn(const char* display) {
+// A Wayland session on `display` with no compositor socket named: KWin and GNOME are found
+// on the session bus, this process's own unless another is named.
+inline road::TSessionEnvironment WaylandSessionOn(const char* display, const char* busAddress = nullptr) {
   road::TSessionEnvironment environment;
-  environment.waylandDisplay = display;
-  environment.sessionType = "wayland";
+  environment.Set("WAYLAND_DISPLAY", display);
+  environment.Set("XDG_SESSION_TYPE", "wayland");
+  environment.Set("DBUS_SESSION_BUS_ADDRESS", busAddress ? busAddress : std::getenv("DBUS_SESSION_BUS_ADDRESS"));
   return environment;
 }
 
 struct ProgramWindow {
-  // The environment's strings are read while the desktop is chosen.
-  explicit ProgramWindow(const road::TSessionEnvironment& environment)
-      : desktop(window, environment, nullptr, nullptr) {
+  explicit ProgramWindow(const road::TSessionEnvironment& environment) : desktop(window, environment, nullptr) {
     window.SetHandlers(app::HandlersOf(form), [this](const std::function<void()>& handler) { errors.Run(handler); });
     window.Create();
     window.show();

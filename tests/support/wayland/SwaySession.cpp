@@ -149,12 +149,11 @@ std::unique_ptr<testsupport::Process> SwaySession::OpenAnotherWindow(const std::
 }
 
 road::TSessionEnvironment SwaySession::Environment() const {
-  setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
   road::TSessionEnvironment environment;
-  environment.waylandDisplay = display_.c_str();
-  environment.sessionType = "wayland";
-  environment.swaySocket = socket_.c_str();
-  environment.runtimeDir = runtime_.c_str();
+  environment.Set("WAYLAND_DISPLAY", display_.c_str());
+  environment.Set("XDG_SESSION_TYPE", "wayland");
+  environment.Set("SWAYSOCK", socket_.c_str());
+  environment.Set("XDG_RUNTIME_DIR", runtime_.c_str());
   return environment;
 }
 
