@@ -19,9 +19,6 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-bool IsShiftJISLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsShiftJISTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // The length of the well-formed multi-byte UTF-8 character at the start of text, with its
 // code point; 0 when the bytes there do not form one (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
@@ -56,20 +53,12 @@ std::size_t UTF8CharLength(std::string_view text, char32_t& codePoint) {
 // ends inside counts as longer than the text, so a cut never keeps it.
 std::size_t CharLengthForCut(std::string_view text, TCodePage codePage) {
   const auto first = static_cast<unsigned char>(text[0]);
-  switch (codePage) {
-    case TCodePage::cpShiftJIS:
-      return IsShiftJISLead(first) ? 2 : 1;
-    case TCodePage::cpSingleByte:
-      return 1;
-    case TCodePage::cpUTF8: {
-      if (first < 0xC0) return 1;  // ASCII, or a stray continuation byte standing alone
-      const std::size_t length = first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
-      std::size_t i = 1;
-      while (i < length && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-      return i == text.size() && i < length ? length : i;
-    }
-  }
-  return 1;
+  if (!codePage.IsUTF8()) return codePage.IsLeadByte(first) ? 2 : 1;
+  if (first < 0xC0) return 1;  // ASCII, or a stray continuation byte standing alone
+  const std::size_t length = first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+  std::size_t i = 1;
+  while (i < length && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  return i == text.size() && i < length ? length : i;
 }
 
 // Characters a name must not hold because nobody sees them or they change how the rest
@@ -97,23 +86,17 @@ bool IsDroppedCodePoint(char32_t c) {
 std::size_t KeptCharLength(std::string_view text, TCodePage codePage) {
   const auto first = static_cast<unsigned char>(text[0]);
   if (first < 0x80) return IsAllowedTitleChar(first) ? 1 : 0;
-  switch (codePage) {
-    case TCodePage::cpShiftJIS:
-      // A lead byte keeps only a valid trail byte; otherwise it goes alone (also at the
-      // end of a cut title) and the next byte is judged on its own.
-      if (IsShiftJISLead(first) && text.size() >= 2 && IsShiftJISTrail(static_cast<unsigned char>(text[1])))
-        return 2;
-      return 0;
-    case TCodePage::cpSingleByte:
-      return 0;
-    case TCodePage::cpUTF8: {
-      char32_t codePoint = 0;
-      const std::size_t length = UTF8CharLength(text, codePoint);
-      if (length == 0 || IsDroppedCodePoint(codePoint)) return 0;
-      return length;
-    }
+  if (!codePage.IsUTF8()) {
+    // A lead byte keeps only a valid trail byte; otherwise it goes alone (also at the end
+    // of a cut title) and the next byte is judged on its own. Other high bytes go.
+    if (codePage.IsLeadByte(first) && text.size() >= 2 && codePage.IsTrailByte(static_cast<unsigned char>(text[1])))
+      return 2;
+    return 0;
   }
-  return 0;
+  char32_t codePoint = 0;
+  const std::size_t length = UTF8CharLength(text, codePoint);
+  if (length == 0 || IsDroppedCodePoint(codePoint)) return 0;
+  return length;
 }
 
 }  // namespace
@@ -161,9 +144,10 @@ std::string SanitizeTitle(std::string_view title, TCodePage codePage) {
 
 std::string DesktopName(TCodePage codePage) {
   const std::string_view name = DesktopNameText;
-  if (codePage == TCodePage::cpUTF8 || IsAscii(name)) return std::string(name);
+  if (codePage.IsUTF8() || IsAscii(name)) return std::string(name);
   // The Japanese name in the bytes of the code page it was designed for.
-  if (codePage == TCodePage::cpShiftJIS && name == JapaneseDesktopName) return std::string(ShiftJISDesktopName);
+  if (codePage.Number() == TCodePage::cpShiftJIS.Number() && name == JapaneseDesktopName)
+    return std::string(ShiftJISDesktopName);
   // A name the code page cannot spell: the English one.
   return std::string(text::Lookup("en", DesktopNameText.Key()));
 }

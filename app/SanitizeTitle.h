@@ -1,18 +1,63 @@
 #pragma once
 // Turning a window title into a safe part of a file name: the cut of the text a window
 // gives, and the filter.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace app {
 
-// How the bytes of a title group into characters.
-enum class TCodePage {
-  cpShiftJIS,    // double-byte characters: lead bytes 0x81-0x9F and 0xE0-0xFC
-  cpSingleByte,  // every byte is a character of its own
-  cpUTF8,        // multi-byte UTF-8 characters (what the Linux program uses)
+// How the bytes of a title group into characters: UTF-8, or a code page of single bytes
+// where some bytes (its lead bytes) begin a two-byte character with one of its trail bytes.
+class TCodePage {
+ public:
+  // One bit a byte value.
+  using TByteSet = std::array<std::uint64_t, 4>;
+
+  static const TCodePage cpShiftJIS;    // lead bytes 0x81-0x9F, 0xE0-0xFC; trail 0x40-0x7E, 0x80-0xFC
+  static const TCodePage cpSingleByte;  // every byte is a character of its own
+  static const TCodePage cpUTF8;        // multi-byte UTF-8 characters (what the Linux program uses)
+
+  // A double-byte code page (Japanese, Chinese, Korean) with its lead and trail bytes;
+  // number is the system's name of it (932, 936, 949, 950), 0 when it has none.
+  static constexpr TCodePage DoubleByte(unsigned number, TByteSet leadBytes, TByteSet trailBytes) {
+    return TCodePage(number, false, leadBytes, trailBytes);
+  }
+  // A set of the bytes first..last.
+  static constexpr TByteSet ByteRange(unsigned char first, unsigned char last) {
+    TByteSet set{};
+    for (unsigned b = first; b <= last; ++b) set[b / 64] |= std::uint64_t{1} << (b % 64);
+    return set;
+  }
+  static constexpr TByteSet Union(TByteSet a, TByteSet b) {
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] |= b[i];
+    return a;
+  }
+
+  constexpr unsigned Number() const { return number_; }
+  constexpr bool IsUTF8() const { return utf8_; }
+  constexpr bool IsLeadByte(unsigned char b) const { return Has(leadBytes_, b); }
+  constexpr bool IsTrailByte(unsigned char b) const { return Has(trailBytes_, b); }
+
+  friend constexpr bool operator==(const TCodePage&, const TCodePage&) = default;
+
+ private:
+  constexpr TCodePage(unsigned number, bool utf8, TByteSet leadBytes, TByteSet trailBytes)
+      : number_(number), utf8_(utf8), leadBytes_(leadBytes), trailBytes_(trailBytes) {}
+  static constexpr bool Has(const TByteSet& set, unsigned char b) { return (set[b / 64] >> (b % 64)) & 1; }
+
+  unsigned number_;
+  bool utf8_;
+  TByteSet leadBytes_;
+  TByteSet trailBytes_;
 };
+
+inline constexpr TCodePage TCodePage::cpShiftJIS = DoubleByte(
+    932, Union(ByteRange(0x81, 0x9F), ByteRange(0xE0, 0xFC)), Union(ByteRange(0x40, 0x7E), ByteRange(0x80, 0xFC)));
+inline constexpr TCodePage TCodePage::cpSingleByte = DoubleByte(0, {}, {});
+inline constexpr TCodePage TCodePage::cpUTF8 = TCodePage(65001, true, {}, {});
 
 // The title a capture is named after, from the text a window gave: the bytes before the
 // first zero byte, cut to at most maxBytes at a character boundary (a character the cut

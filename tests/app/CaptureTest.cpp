@@ -116,7 +116,7 @@ TEST_F(CaptureTest, TitleFallsBackToTheDesktopNameAndIsCutAt1023BytesOnACharacte
       {caDesktop, TCodePage::cpUTF8, "Other", DesktopTitle},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.area << " " << int(c.codePage) << " " << c.windowTitle.size());
+    SCOPED_TRACE(testing::Message() << c.area << " " << c.codePage.Number() << " " << c.windowTitle.size());
     view.area = c.area;
     form.SetCodePage(c.codePage);
     desktop.titles[OtherWindow] = c.windowTitle;
