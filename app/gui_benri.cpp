@@ -1,8 +1,6 @@
 #include "app/gui_benri.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "gfx/PathKind.h"
 #include "text/Catalogue.h"
 
 namespace app {
@@ -10,11 +8,18 @@ namespace {
 
 constexpr char ReadMeStem[] = "ReadMe";
 constexpr char ReadMeExtension[] = ".txt";
-constexpr char InstalledDataFolder[] = "../share/vantora/";
 
-bool IsFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+// Asked of the system with the path's own bytes: the C library's conversion would read a
+// Windows path in its own encoding, not the ANSI code page the path is spelled in, and
+// miss every folder with a name outside ASCII.
+bool IsFile(const std::string& path) { return gfx::PathKindOf(path) == gfx::TPathKind::pkOther; }
+
+// The folder a folder path (ending in the separator) lies in, with its separator; the
+// folder itself when it has none ("/").
+std::string ParentFolder(const std::string& folder) {
+  if (folder.size() < 2) return folder;
+  const std::size_t slash = folder.find_last_of(NameDelimiters, folder.size() - 2);
+  return slash == std::string::npos ? folder : folder.substr(0, slash + 1);
 }
 
 // The text up to its first zero byte, as a fixed-size answer buffer would hold it.
@@ -45,8 +50,8 @@ std::string GetProgramPath(IShell& shell) {
 
 std::string GetReadMePath(IShell& shell) {
   const std::string programPath = GetProgramPath(shell);
-  const std::string installedPath =
-      std::filesystem::path(programPath + InstalledDataFolder).lexically_normal().string();
+  // The installed data folder: share/vantora/ beside the program's folder.
+  const std::string installedPath = ParentFolder(programPath) + "share" + PathDelimiter + "vantora" + PathDelimiter;
   // The ReadMe in the window's language (ReadMe-ja.txt) where one is shipped, else ReadMe.txt.
   const std::string inLanguage = std::string(ReadMeStem) + "-" + std::string(text::Language()) + ReadMeExtension;
   const std::string plain = std::string(ReadMeStem) + ReadMeExtension;

@@ -84,14 +84,17 @@ std::string Win32Shell::ProgramFileName() {
   std::vector<wchar_t> name(MAX_PATH);
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    // Without a best fit: a folder the code page cannot spell gives no file, never another's.
-    if (length < name.size()) return AnsiFromWide(std::wstring_view(name.data(), length));
+    // Spelled exactly or by its short path; never a best fit, which would name another file.
+    if (length < name.size()) {
+      const std::wstring_view file(name.data(), length);
+      return AnsiPathFromWide(file).value_or(AnsiFromWide(file));
+    }
     name.resize(name.size() * 2);  // cut short: ask again with more room
   }
 }
 
 void Win32Shell::ShellOpen(const std::string& path) {
-  ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOW);
+  ShellExecuteW(nullptr, L"open", WideFromAnsi(path).c_str(), L"", L"", SW_SHOW);
 }
 
 std::optional<std::string> Win32Shell::BrowseForFolder(const std::string& title) {

@@ -1,5 +1,5 @@
 #pragma once
-// The shell port on Windows: special folders, the program's own file, ShellExecuteA and
+// The shell port on Windows: special folders, the program's own file, ShellExecuteW and
 // the shell's folder browser. Paths are bytes of the ANSI code page.
 #include "app/ports/Shell.h"
 
@@ -19,11 +19,14 @@ class Win32Shell : public app::IShell {
       : owner_(owner), browse_(browse) {}
 
   // SHGetSpecialFolderLocation + SHGetPathFromIDListW into 261 characters, in the ANSI
-  // code page's bytes; a folder it cannot spell raises an error that names it.
+  // code page's bytes (by its short path where only that is spelled); a folder it cannot
+  // spell raises an error that names it.
   std::string SpecialFolderPath(int csidl) override;
-  // GetModuleFileNameW of the running program, in the ANSI code page's bytes.
+  // GetModuleFileNameW of the running program, in the ANSI code page's bytes: spelled
+  // exactly, else by its short path, else with "?" for the characters the code page lacks.
   std::string ProgramFileName() override;
-  // ShellExecuteA "open", no parameters, no working folder, SW_SHOW.
+  // ShellExecuteW "open" of the path read in the ANSI code page, no parameters, no
+  // working folder, SW_SHOW.
   void ShellOpen(const std::string& path) override;
   // The shell's folder browser with BIF_RETURNONLYFSDIRS only, no root, nothing selected.
   // While it is open every other window of the program is disabled and critical-error

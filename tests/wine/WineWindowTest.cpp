@@ -501,6 +501,25 @@ TEST_F(WineWindow, HelpOpensTheJapaneseReadMe) {
   ExpectHelpOpens(*desktop_, "ReadMe-ja.txt");
 }
 
+// The programs copied into a folder with a Japanese name, as under C:\Users\田中\: "?"
+// still finds the Japanese ReadMe beside the program (the folder is spelled in code page
+// 932's bytes, which the C library's path conversion would miss).
+TEST_F(WineWindow, HelpFindsTheJapaneseReadMeInAJapaneseFolder) {
+  desktop_->Click(ui::idBtnStart);  // the first window out of the way, minimised
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramMinimised(); }, 30s));
+  const testsupport::TempDir root;
+  const fs::path folder = fs::path(root.Path()) / "田中";
+  fs::create_directories(folder);
+  for (const char* name : {"vantora.exe", "ReadMe.txt", "ReadMe-ja.txt"})
+    fs::copy_file(fs::path(WINDOWS_BUILD "/bin") / name, folder / name);
+  auto copy = desktop_->Start({(folder / "vantora.exe").string()});
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->Probe("count") == "2"; })) << "the copy did not start";
+  ASSERT_TRUE(testsupport::WaitFor([&] { return desktop_->ProgramShown(); }, 30s)) << "the copy's window did not show";
+  ExpectHelpOpens(*desktop_, "ReadMe-ja.txt");  // the window that is not minimised: the copy's
+  copy.reset();
+  desktop_->RestoreProgram();
+}
+
 // ---- the hotkey field ----
 
 // Another program holds Ctrl+Shift+Q: typing q turns the hotkey field red, with the
