@@ -1,4 +1,5 @@
-// The desktop program: the window, the capture logic, the desktop road and the shell.
+// The desktop program: reads its command line, then opens the window program on the road
+// the session takes.
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
@@ -7,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ApplicationErrors.h"
 #include "app/CommandLine.h"
-#include "app/MainForm.h"
 #include "platform/road/RoadDesktops.h"
 #include "text/Language.h"
 #include "text/ProcessText.h"
-#include "app/HotkeyStateDesktop.h"
 #include "ui/qt/DesktopIdentity.h"
 #include "ui/qt/MainWindow.h"
-#include "ui/qt/ProgramDesktop.h"
-#include "ui/qt/QtShell.h"
+#include "ui/qt/WindowProgram.h"
 
 int main(int argc, char** argv) {
   text::UseSystemLanguage();
@@ -35,32 +32,15 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   ui::DeclareDesktopIdentity(application);
   ui::ApplyClassicStyle();
-  ui::MainWindow window;
-  ui::QtShell shell(&window);
-
   auto* x11App = application.nativeInterface<QNativeInterface::QX11Application>();
-  std::unique_ptr<ui::ProgramDesktop> chosen;
+  std::unique_ptr<ui::WindowProgram> program;
   try {
-    chosen = std::make_unique<ui::ProgramDesktop>(window, environment,
-                                                  x11App != nullptr ? x11App->connection() : nullptr);
+    program = std::make_unique<ui::WindowProgram>(environment, x11App != nullptr ? x11App->connection() : nullptr);
   } catch (const road::ERoadRefused& e) {  // the road VANTORA_DESKTOP forces: none, or not here
     std::fprintf(stderr, "vantora: %s\n", e.what());
     return 1;
   }
-  ui::ProgramDesktop& desktop = *chosen;
-  for (const std::string& notice : desktop.Notices()) std::fprintf(stderr, "%s\n", notice.c_str());
-
-  // The hotkey field shows whether the desktop took the combination, and where it cannot
-  // take one, how to bind vantora-shot instead.
-  app::THotkeyStateDesktop shownDesktop(desktop.Desktop(),
-                                      [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
-  app::TfrmMain form(window, shownDesktop, shell);
-  app::THandlerErrors errors(window, shell, shownDesktop);
-  window.SetHandlers(app::HandlersOf(form), [&](const std::function<void()>& handler) { errors.Run(handler); });
-
-  window.Create();
-  app::ShowCommandLineSettings(window, commandLine);
-  window.show();
-  if (commandLine.start) errors.Run([&] { form.btnStartClick(); });
+  for (const std::string& notice : program->Desktop().Notices()) std::fprintf(stderr, "%s\n", notice.c_str());
+  program->Open(commandLine);
   return application.exec();
 }

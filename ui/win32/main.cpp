@@ -1,15 +1,12 @@
-// The Windows program: the Win32 window, the capture logic, the desktop and the shell.
+// The Windows program: reads its command line, then opens the window program.
 #include "app/ApplicationErrors.h"
 #include "app/CommandLine.h"
-#include "app/MainForm.h"
 #include "platform/win32/SystemLibraries.h"
-#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/WinText.h"
 #include "text/Language.h"
 #include "text/ProcessText.h"
-#include "app/HotkeyStateDesktop.h"
-#include "ui/win32/MainWindow.h"
+#include "ui/win32/WindowProgram.h"
 
 #include <exception>
 #include <optional>
@@ -22,7 +19,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   // Before anything can load a library: a planted one beside the program is never taken.
   win32::SearchSystemLibrariesOnly();
 
-  // The shell's folder browser needs a single-threaded apartment.
   text::UseSystemLanguage();
   // --help and --version print (to the console it was started from) and end; a usage
   // error ends with its line and status 2, no window opened.
@@ -31,30 +27,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
                                                              commandLine, {text::WriteOut, text::WriteErr}))
     return *status;
 
+  // The shell's folder browser needs a single-threaded apartment.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   int status = 0;
   try {
-    ui::MainWindow window(instance);
-    win32::Win32Desktop desktop(window.Handle());
-    win32::Win32Shell shell(window.Handle());
-
-    // The hotkey field shows whether the system took the combination.
-    app::THotkeyStateDesktop shownDesktop(desktop,
-                                          [&](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); });
-    app::TfrmMain form(window, shownDesktop, shell);
-    form.SetCodePage(win32::SystemCodePageRules());
-    form.SetMaxPathBytes(MAX_PATH - 1);
-    app::THandlerErrors errors(window, shell, shownDesktop);
-    window.SetHandlers(app::HandlersOf(form), [&](const std::function<void()>& handler) { errors.Run(handler); });
-
-    window.Create();
-    // The folder field holds the ANSI code page's bytes, spelled exactly or refused.
-    if (commandLine.folder) commandLine.folder = win32::AnsiFolderFromWide(win32::WideFromUtf8(*commandLine.folder));
-    app::ShowCommandLineSettings(window, commandLine);
-    window.Show(showCommand);
-    if (commandLine.start) errors.Run([&] { form.btnStartClick(); });
-    status = window.RunMessageLoop();
+    ui::WindowProgram program(instance);
+    program.Open(commandLine, showCommand);
+    status = program.Run();
   } catch (const std::exception& error) {
     // The program cannot go on (its window could not be made): say so and end.
     text::WriteErr(std::string(error.what()) + "\n");

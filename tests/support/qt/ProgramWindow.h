@@ -1,8 +1,8 @@
 #pragma once
-// The window program on a desktop session, wired as main wires it: its desktop chosen
-// from the session's environment (and this process's session bus), the hotkey field
-// showing what the desktop says of the hotkey, the window shown; closed with the object.
-// Needs a QApplication.
+// The window program on a desktop session, opened as main opens it (ui::WindowProgram):
+// its desktop chosen from the session's environment, the hotkey field showing what the
+// desktop says of the hotkey, the window shown; closed with the object. Needs a
+// QApplication.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,15 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "app/ApplicationErrors.h"
-#include "app/FormHandlers.h"
-#include "app/MainForm.h"
 #include "output/OutputFormat.h"
 #include "platform/road/SessionEnvironment.h"
-#include "app/HotkeyStateDesktop.h"
-#include "ui/qt/MainWindow.h"
-#include "ui/qt/ProgramDesktop.h"
-#include "ui/qt/QtShell.h"
+#include "ui/qt/WindowProgram.h"
 
 namespace uitest {
 
@@ -34,14 +28,10 @@ inline road::TSessionEnvironment WaylandSessionOn(const char* display, const cha
 }
 
 struct ProgramWindow {
-  explicit ProgramWindow(const road::TSessionEnvironment& environment) : desktop(window, environment, nullptr) {
-    window.SetHandlers(app::HandlersOf(form), [this](const std::function<void()>& handler) { errors.Run(handler); });
-    window.Create();
-    window.show();
+  // The environment's strings are read while the desktop is chosen.
+  explicit ProgramWindow(const road::TSessionEnvironment& environment) : program(environment, nullptr) {
+    program.Open({});
   }
-  ~ProgramWindow() { window.close(); }
-  ProgramWindow(const ProgramWindow&) = delete;
-  ProgramWindow& operator=(const ProgramWindow&) = delete;
 
   // Saves numbered files of `format` into the folder `out` (which must exist).
   void SaveInto(const std::string& out, output::OutputFormat format) {
@@ -63,13 +53,9 @@ struct ProgramWindow {
     QTest::mouseClick(c.btnStart, Qt::LeftButton);
   }
 
-  ui::MainWindow window;
-  ui::QtShell shell{&window};
-  ui::ProgramDesktop desktop;
-  app::THotkeyStateDesktop shown{desktop.Desktop(),
-                               [this](const app::THotkeyOutcome& outcome) { window.ShowHotkeyOutcome(outcome); }};
-  app::TfrmMain form{window, shown, shell};
-  app::THandlerErrors errors{window, shell, shown};
+  ui::WindowProgram program;
+  ui::MainWindow& window = program.Window();
+  ui::ProgramDesktop& desktop = program.Desktop();
 };
 
 }  // namespace uitest
