@@ -1,5 +1,7 @@
 #include "output/Encoders.h"
 
+#include <iterator>
+
 #include "gfx/Bitmap.h"
 #include "gif/GIFImage.h"
 #include "output/JPEGImage.h"
@@ -16,11 +18,23 @@ void EncodeWith(gfx::TBitmap& bitmap, gfx::TStream& stream) {
   encoder.SaveToStream(stream);
 }
 
+void EncodeBMP(gfx::TBitmap& bitmap, gfx::TStream& stream) { bitmap.SaveToStream(stream); }
+
+using TEncoder = void (*)(gfx::TBitmap& bitmap, gfx::TStream& stream);
+
+// One encoder per row of the format table, in its order.
+constexpr TEncoder FormatEncoders[] = {
+    EncodeBMP,
+    EncodeWith<png::TPNGGraphic>,
+    EncodeWith<gif::TGIFImage>,
+    EncodeWith<TJPEGImage>,
+};
+static_assert(std::size(FormatEncoders) == std::size(OutputFormats), "one encoder per format");
+
 }  // namespace
 
-void EncodeBMP(gfx::TBitmap& bitmap, gfx::TStream& stream) { bitmap.SaveToStream(stream); }
-void EncodePNG(gfx::TBitmap& bitmap, gfx::TStream& stream) { EncodeWith<png::TPNGGraphic>(bitmap, stream); }
-void EncodeGIF(gfx::TBitmap& bitmap, gfx::TStream& stream) { EncodeWith<gif::TGIFImage>(bitmap, stream); }
-void EncodeJPEG(gfx::TBitmap& bitmap, gfx::TStream& stream) { EncodeWith<TJPEGImage>(bitmap, stream); }
+void Encode(OutputFormat format, gfx::TBitmap& bitmap, gfx::TStream& stream) {
+  FormatEncoders[FormatRow(format).format](bitmap, stream);
+}
 
 }  // namespace output

@@ -1,6 +1,8 @@
 #pragma once
-// The encoders the format table names: each writes a pf24bit picture onto a stream.
+// The encoder of each format of the format table: writes a pf24bit picture onto a stream.
 // The picture is converted once, before any of them runs (SaveBitmap.h).
+#include "output/OutputFormat.h"
+
 namespace gfx {
 class TBitmap;
 class TStream;
@@ -8,9 +10,6 @@ class TStream;
 
 namespace output {
 
-void EncodeBMP(gfx::TBitmap& bitmap, gfx::TStream& stream);
-void EncodePNG(gfx::TBitmap& bitmap, gfx::TStream& stream);
-void EncodeGIF(gfx::TBitmap& bitmap, gfx::TStream& stream);
-void EncodeJPEG(gfx::TBitmap& bitmap, gfx::TStream& stream);
+void Encode(OutputFormat format, gfx::TBitmap& bitmap, gfx::TStream& stream);
 
 }  // namespace output

@@ -1,12 +1,11 @@
 #pragma once
 // The file formats a picture can be saved in: one table, one row per format. Everything
-// that names, lists or dispatches on a format reads it from here.
+// that names or lists a format reads it from here; the encoders are Encoders.h's, so what
+// only names formats (the window's design) links none of them.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "output/Encoders.h"
 
 namespace output {
 
@@ -18,16 +17,15 @@ struct TFormatRow {
   std::string_view extension;   // what its file names end with
   std::string_view name;        // its spelling on a command line
   std::string_view label;       // its item's text in the window
-  void (*encode)(gfx::TBitmap& bitmap, gfx::TStream& stream);  // writes a pf24bit picture
   std::string_view alias = {};  // another name it is known by, also read as an extension
 };
 
-// In the order of the window's items: iterate it for the items, the names, the dispatch.
+// In the order of the window's items: iterate it for the items and the names.
 inline constexpr TFormatRow OutputFormats[] = {
-    {ofBMP, ".bmp", "bmp", "BMP", EncodeBMP},
-    {ofPNG, ".png", "png", "PNG", EncodePNG},
-    {ofGIF, ".gif", "gif", "GIF", EncodeGIF},
-    {ofJPEG, ".jpg", "jpg", "JPEG", EncodeJPEG, "jpeg"},
+    {ofBMP, ".bmp", "bmp", "BMP"},
+    {ofPNG, ".png", "png", "PNG"},
+    {ofGIF, ".gif", "gif", "GIF"},
+    {ofJPEG, ".jpg", "jpg", "JPEG", "jpeg"},
 };
 
 constexpr bool RowsAreInItemOrder() {

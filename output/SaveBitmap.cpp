@@ -1,5 +1,6 @@
 #include "output/SaveBitmap.h"
 
+#include "output/Encoders.h"
 #include "output/ReplaceFile.h"
 
 namespace output {
@@ -14,12 +15,12 @@ void ConvertForEncoders(gfx::TBitmap& bitmap) { bitmap.SetPixelFormat(gfx::pf24b
 
 void SaveBitmapToStream(gfx::TBitmap& bitmap, OutputFormat format, gfx::TStream& stream) {
   ConvertForEncoders(bitmap);
-  FormatRow(format).encode(bitmap, stream);
+  Encode(format, bitmap, stream);
 }
 
 void SaveBitmap(gfx::TBitmap& bitmap, OutputFormat format, const std::string& path) {
   ConvertForEncoders(bitmap);
-  ReplaceFile(path, [&](gfx::TStream& stream) { FormatRow(format).encode(bitmap, stream); });
+  ReplaceFile(path, [&](gfx::TStream& stream) { Encode(format, bitmap, stream); });
 }
 
 void SaveBitmap(gfx::TBitmap& bitmap, const std::string& path) {
