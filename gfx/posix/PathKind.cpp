@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "gfx/PathDelimiters.h"
+
 namespace gfx {
 namespace {
 
@@ -33,7 +35,7 @@ bool NamesFolder(const std::string& path) {
 }
 
 std::vector<std::string> TakenPathsStartingWith(const std::string& namesStart) {
-  const std::size_t slash = namesStart.rfind('/');
+  const std::size_t slash = namesStart.find_last_of(NameDelimiters);
   const std::string folder = slash == std::string::npos ? std::string() : namesStart.substr(0, slash + 1);
   const std::string_view nameStart = std::string_view(namesStart).substr(folder.size());
   std::vector<std::string> taken;

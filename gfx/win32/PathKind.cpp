@@ -43,7 +43,7 @@ bool NamesFolder(const std::string& path) {
 std::vector<std::string> TakenPathsStartingWith(const std::string& namesStart) {
   std::vector<std::string> taken;
   const std::wstring wide = win32::WideFromCodePage(CP_ACP, namesStart);
-  if (wide.empty() != namesStart.empty()) return taken;
+  if (wide.empty() != namesStart.empty()) return taken;  // bytes the code page cannot read
   const std::size_t cut = wide.find_last_of(L"\\/:");
   const std::string folder =
       cut == std::wstring::npos ? std::string() : win32::CodePageFromWide(CP_ACP, std::wstring_view(wide).substr(0, cut + 1));
