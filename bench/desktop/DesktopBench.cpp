@@ -9,6 +9,9 @@
 //   CaptureBands/<KiB>     the capture through shared-memory bands of several sizes, the
 //                          segment kept between captures
 //   CaptureFreshSegment/<KiB>  the same with a segment made for each capture
+//   ShotAgainstScrot/<height>  vantora-shot and scrot alternately saving the same screen as
+//                          PNG (1920x1080 and 3840x2160), each a fresh process: the CPU
+//                          time of each (user + system), our share of scrot's, file sizes
 //   PeakMemory4K/<KiB>     a child process presses once on a 3840x2160 screen (PNG); the
 //                          rise of its peak resident size (VmHWM, which counts the pages of
 //                          the shared segment it has touched) over its size just before
@@ -16,7 +19,11 @@
 //                          xdotool: PNG chosen, Start, one press of Ctrl+Shift+W
 // Formats: 0 BMP, 1 PNG, 2 GIF, 3 JPEG.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -316,6 +323,64 @@ xtest::XServer& Screen4K() {
   return screen.server;
 }
 
+// The CPU time (user and system) a program takes on the display, started afresh as a user
+// or a key binding starts it; the program must exit 0.
+double ProcessCpuSeconds(const std::vector<std::string>& argv, const std::string& display) {
+  std::vector<std::string> environment{"DISPLAY=" + display, "VANTORA_DESKTOP=x11"};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("VANTORA_DESKTOP=", 0) != 0 &&
+        entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+      environment.push_back(entry);
+  }
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  args.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(argv[0] + " failed");
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// ShotAgainstScrot/<screen height>: vantora-shot (-a desktop -f png) and scrot save the same
+// screen as PNG, one after the other in every iteration, each a fresh process: their CPU
+// times summed over the run, the ratio of ours to scrot's, and both files' sizes.
+void ShotAgainstScrot(benchmark::State& state) {
+  const std::string display = state.range(0) == 1080 ? Screen().server.Display() : Screen4K().Display();
+  const fs::path folder = fs::temp_directory_path() / ("vantora-bench-pair-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string ours = (folder / "shot.png").string(), theirs = (folder / "scrot.png").string();
+  double oursCpu = 0, theirsCpu = 0;
+  try {
+    for (auto _ : state) {
+      oursCpu += ProcessCpuSeconds({VANTORA_SHOT, "-a", "desktop", "-f", "png", "-o", ours}, display);
+      theirsCpu += ProcessCpuSeconds({"scrot", "-o", theirs}, display);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  if (fs::exists(ours) && fs::exists(theirs)) {
+    state.counters["shot_cpu_ms"] = 1e3 * oursCpu / static_cast<double>(state.iterations());
+    state.counters["scrot_cpu_ms"] = 1e3 * theirsCpu / static_cast<double>(state.iterations());
+    state.counters["cpu_ratio"] = oursCpu / theirsCpu;
+    state.counters["shot_bytes"] = static_cast<double>(fs::file_size(ours));
+    state.counters["scrot_bytes"] = static_cast<double>(fs::file_size(theirs));
+  }
+  fs::remove_all(folder);
+}
+
 // No window manager: the window's client area sits at 192,114.
 void ProgramPeakMemory4K(benchmark::State& state) {
   const std::string display = Screen4K().Display();
@@ -360,7 +425,9 @@ BENCHMARK(EncoderAlone)->DenseRange(0, static_cast<int>(std::size(output::Output
 BENCHMARK(Scrot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CaptureBands)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CaptureFreshSegment)->Arg(4096)->Arg(8100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PeakMemory4K)->Arg(4096)->Arg(32400)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PeakMemory4K)->Arg(1024)->Arg(32400)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShotAgainstScrot)->Arg(1080)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShotAgainstScrot)->Arg(2160)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProgramPeakMemory4K)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 // measured alike: one hotkey press handled to a closed file, and the encoder alone on
 // the same picture. Each file written is measured and removed outside the timing.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,10 +15,20 @@
 
 namespace benchsupport {
 
-// WMHotKey per iteration; the press writes firstFile, which is removed untimed.
+// This process's minor page faults so far: memory it touched for the first time.
+inline long MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// WMHotKey per iteration; the press writes firstFile, which is removed untimed. Also the
+// page faults a press takes in a program that keeps running (the buffers it keeps between
+// presses take none after the first).
 inline void TimeHotkeyPresses(benchmark::State& state, app::TfrmMain& form, const std::string& firstFile,
                               const std::string& label) {
   std::uintmax_t bytes = 0;
+  const long faults = MinorPageFaults();
   for (auto _ : state) {
     form.WMHotKey(app::TfrmMain::HotkeyId);
     state.PauseTiming();
@@ -26,6 +37,8 @@ inline void TimeHotkeyPresses(benchmark::State& state, app::TfrmMain& form, cons
     state.ResumeTiming();
   }
   state.counters["file_bytes"] = static_cast<double>(bytes);
+  state.counters["page_faults_per_press"] =
+      static_cast<double>(MinorPageFaults() - faults) / static_cast<double>(state.iterations());
   state.SetLabel(label);
 }
 

@@ -57,7 +57,9 @@ class ScreenCapture {
   ScreenCapture(const ScreenCapture&) = delete;
   ScreenCapture& operator=(const ScreenCapture&) = delete;
 
-  static constexpr std::size_t DefaultBandBytes = 4u << 20;
+  // Small enough that a band is still in the processor's cache when its rows are converted,
+  // and its pages few; large enough that a 3840x2160 screen takes some thirty requests.
+  static constexpr std::size_t DefaultBandBytes = 1u << 20;
 
   const PixelLayout& Layout() const { return layout_; }
   gfx::TPixelFormat BitmapFormat() const { return BitmapFormatFor(layout_); }
