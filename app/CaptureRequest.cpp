@@ -72,6 +72,7 @@ std::optional<std::string> SaveCapture(const TCaptureRequest& request, IShell& s
   std::string nameTitle;
   if (request.save == smDesktop) {
     folder = GetDesktopPath(shell);
+    shell.CreateMissingSpecialFolder(CSIDL_DESKTOPDIRECTORY);
     nameTitle = NameTitle(title, codePage, extension, folder.size(), request.maxPathBytes);
   } else {
     folder = FolderOfNames(request.folder);

@@ -16,6 +16,10 @@ class IShell {
   // The file-system path of a special folder as the shell gives it (a trailing
   // separator may or may not be there; empty on failure).
   virtual std::string SpecialFolderPath(int csidl) = 0;
+  // Makes the special folder where it is missing, just before a capture is saved into it
+  // (a fresh Linux account has no desktop folder yet). Nothing to do where the shell's
+  // folders always exist; one that cannot be made shows when the file cannot be created.
+  virtual void CreateMissingSpecialFolder(int csidl) { (void)csidl; }
   // The full path of the running program's file.
   virtual std::string ProgramFileName() = 0;
   // Opens a document with the desktop's opener; the result is not examined.

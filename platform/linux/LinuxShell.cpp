@@ -11,11 +11,14 @@ namespace linuxshell {
 
 std::string TLinuxShell::SpecialFolderPath(int csidl) {
   if (csidl != app::CSIDL_DESKTOPDIRECTORY) return {};
-  const std::string desktop = XdgDesktopFolder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
-  if (desktop.empty()) return {};
+  return XdgDesktopFolder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+}
+
+void TLinuxShell::CreateMissingSpecialFolder(int csidl) {
+  const std::string folder = SpecialFolderPath(csidl);
+  if (folder.empty()) return;
   std::error_code error;
-  std::filesystem::create_directories(desktop, error);  // a failure shows when the file cannot be created
-  return desktop;
+  std::filesystem::create_directory(folder, error);  // a failure shows when the file cannot be created
 }
 
 std::string TLinuxShell::ProgramFileName() {

@@ -8,10 +8,13 @@ namespace linuxshell {
 
 class TLinuxShell : public app::IShell {
  public:
-  // The desktop folder (CSIDL_DESKTOPDIRECTORY) of $HOME and $XDG_CONFIG_HOME, created when
-  // it does not exist yet, as the desktop's own tools would, so the defaults work on a
-  // fresh account. Empty for any other folder, or without a home.
+  // The desktop folder (CSIDL_DESKTOPDIRECTORY) of $HOME and $XDG_CONFIG_HOME, whether or
+  // not it exists. Empty for any other folder, or without a home.
   std::string SpecialFolderPath(int csidl) override;
+  // Makes the desktop folder when a capture goes there and it is missing, so the defaults
+  // work on a fresh account. Only its last component: a folder under a missing parent (an
+  // unmounted drive's) is not made, and the save then says the file cannot be created.
+  void CreateMissingSpecialFolder(int csidl) override;
   // The running executable (/proc/self/exe); empty when the system does not say.
   std::string ProgramFileName() override;
 };

@@ -274,6 +274,8 @@ class EndToEnd : public ::testing::TestWithParam<ServerConfig> {
 
 TEST_P(EndToEnd, WindowWithItsFrameAsBMPOnTheDesktopNumberedPerPress) {
   Start();
+  // A fresh account: the desktop folder is made by the first capture that goes there.
+  ASSERT_FALSE(fs::exists(desktop_->DesktopFolder()));
   // The window opens with its frame's top-left at 192,114.
   const Rect programFrame = desktop_->FrameRect(desktop_->ProgramWindow());
   EXPECT_EQ(programFrame.left, 192);
@@ -376,7 +378,7 @@ TEST_F(EndToEnd24, WholeDesktopAsJPEGAndGIFIntoAChosenFolder) {
   EXPECT_NEAR(got[0], want.r, 12);
   EXPECT_NEAR(got[1], want.g, 12);
   EXPECT_NEAR(got[2], want.b, 12);
-  EXPECT_TRUE(fs::is_empty(desktop_->DesktopFolder()));
+  EXPECT_FALSE(fs::exists(desktop_->DesktopFolder()));  // nothing went there, nothing made it
 
   // The same screen as GIF: each channel v becomes the cube level 51 * ((v + 3) / 51) of the
   // fixed 216-colour palette, so xwd's picture, quantised so, must match exactly.
@@ -757,7 +759,7 @@ TEST_F(Shot, StandardOutputPipesThePictureIntoADecoder) {
   piped.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header.size()), bytes.end());
   const Difference d = Compare(piped, screen, {0, 0, 1024, 768}, 0);
   EXPECT_EQ(d.wrongPixels, 0) << d.firstWrong;
-  EXPECT_TRUE(testsupport::FileNames(desktop_->DesktopFolder()).empty()) << "nothing on the desktop";
+  EXPECT_FALSE(fs::exists(desktop_->DesktopFolder())) << "nothing on the desktop";
 }
 
 }  // namespace

@@ -28,14 +28,26 @@ class ScopedHome {
   QByteArray oldHome_, oldConfig_;
 };
 
-TEST(QtShell, DesktopFolderIsCreatedOnAFreshAccount) {
+// Asking where the desktop folder is makes nothing; it is made when a capture goes there,
+// and only its last component (under a missing parent, an unmounted drive's, nothing).
+TEST(QtShell, DesktopFolderIsMadeOnlyWhenACaptureGoesThere) {
   testsupport::TempDir home;
   ScopedHome scoped(home.Path());
   ui::QtShell shell(nullptr);
   const std::string desktop = shell.SpecialFolderPath(app::CSIDL_DESKTOPDIRECTORY);
   EXPECT_EQ(desktop, home.Path() + "/Desktop");
+  EXPECT_FALSE(std::filesystem::exists(desktop));
+  shell.CreateMissingSpecialFolder(app::CSIDL_DESKTOPDIRECTORY);
   EXPECT_TRUE(std::filesystem::is_directory(desktop));
   EXPECT_EQ(shell.SpecialFolderPath(5), "");  // a folder this shell does not know
+
+  std::filesystem::create_directories(home.Path() + "/.config");
+  FILE* f = std::fopen((home.Path() + "/.config/user-dirs.dirs").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("XDG_DESKTOP_DIR=\"$HOME/unmounted/Desktop\"\n", f);
+  std::fclose(f);
+  shell.CreateMissingSpecialFolder(app::CSIDL_DESKTOPDIRECTORY);
+  EXPECT_FALSE(std::filesystem::exists(home.Path() + "/unmounted"));
 }
 
 TEST(QtShell, DesktopFolderFollowsTheUsersDirectoriesFile) {
@@ -48,7 +60,6 @@ TEST(QtShell, DesktopFolderFollowsTheUsersDirectoriesFile) {
   std::fclose(f);
   ui::QtShell shell(nullptr);
   EXPECT_EQ(shell.SpecialFolderPath(app::CSIDL_DESKTOPDIRECTORY), home.Path() + "/デスクトップ");
-  EXPECT_TRUE(std::filesystem::is_directory(home.Path() + "/デスクトップ"));
 }
 
 TEST(QtShell, ProgramFileIsTheRunningExecutable) {
