@@ -18,7 +18,8 @@ TPathKind KindOfAttributes(DWORD attributes) {
 std::wstring UpperCase(std::wstring_view text) {
   std::wstring upper(text.size(), L'\0');
   const int size = static_cast<int>(text.size());
-  if (size > 0) LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), size, upper.data(), size, nullptr, nullptr, 0);
+  if (size > 0)
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), size, upper.data(), size, nullptr, nullptr, 0);
   return upper;
 }
 
@@ -45,12 +46,13 @@ std::vector<std::string> TakenPathsStartingWith(const std::string& namesStart) {
   const std::wstring wide = win32::WideFromCodePage(CP_ACP, namesStart);
   if (wide.empty() != namesStart.empty()) return taken;  // bytes the code page cannot read
   const std::size_t cut = wide.find_last_of(L"\\/:");
-  const std::string folder =
-      cut == std::wstring::npos ? std::string() : win32::CodePageFromWide(CP_ACP, std::wstring_view(wide).substr(0, cut + 1));
+  const std::string folder = cut == std::wstring::npos
+                                 ? std::string()
+                                 : win32::CodePageFromWide(CP_ACP, std::wstring_view(wide).substr(0, cut + 1));
   const std::string startKey = PathKey(namesStart);
   WIN32_FIND_DATAW entry{};
-  const HANDLE listing = FindFirstFileExW((wide + L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
-                                         FIND_FIRST_EX_LARGE_FETCH);
+  const HANDLE listing = FindFirstFileExW((wide + L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                         nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (listing == INVALID_HANDLE_VALUE) return taken;
   do {
     if (KindOfAttributes(entry.dwFileAttributes) != TPathKind::pkOther) continue;
