@@ -49,6 +49,13 @@ TEST_F(NamingTest, TakesTheFirstFreeNumber) {
   EXPECT_EQ(Content(Desktop("3-Other.bmp")), "theirs");
 }
 
+// Windows' file systems compare names in either case, POSIX ones by their bytes.
+TEST_F(NamingTest, ANameInAnotherCaseIsTakenOnlyWhereTheFileSystemIgnoresCase) {
+  Touch(Desktop("1-OTHER.BMP"));
+  Press();
+  EXPECT_EQ(Files(), (Names{"1-OTHER.BMP", testsupport::OnWindows ? "2-Other.bmp" : "1-Other.bmp"}));
+}
+
 TEST_F(NamingTest, FolderMethodUsesTheFolderTextWithoutTheTitle) {
   view.save = smFolder;
   view.format = ofJPEG;
