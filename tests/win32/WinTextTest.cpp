@@ -10,6 +10,7 @@
 #include "app/SanitizeTitle.h"
 #include "gfx/Errors.h"
 #include "gfx/win32/AnsiText.h"
+#include "platform/win32/Win32Shell.h"
 #include "platform/win32/WinText.h"
 #include "tests/support/TempDir.h"
 
@@ -77,6 +78,37 @@ TEST(AnsiFolder, UnspelledFolderIsGivenByItsShortName) {
   } catch (const gfx::Exception& error) {
     EXPECT_NE(std::string(error.what()).find(win32::Utf8FromWide(missing)), std::string::npos) << error.what();
   }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// The Desktop moved to such a folder (as Explorer's Location tab moves it): the shell port
+// gives its short path, which the program starts with and saves into, instead of an error.
+TEST(AnsiFolder, DesktopInAnUnspelledFolderIsGivenByItsShortName) {
+  const testsupport::TempDir root;
+  const std::wstring folder = win32::WideFromUtf8(root.Path()) + L"\\\x0141\x00F3\x0064\x017A";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_FALSE(gfx::win32::SpelledInCodePage(CP_ACP, folder)) << "the code page spells the name";
+  constexpr wchar_t key[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  wchar_t previous[MAX_PATH * 2] = {};
+  DWORD size = sizeof previous;
+  const bool hadValue = RegGetValueW(HKEY_CURRENT_USER, key, L"Desktop", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ |
+                                     RRF_NOEXPAND, nullptr, previous, &size) == ERROR_SUCCESS;
+  const auto setDesktop = [&](const std::wstring& path) {
+    return RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Desktop", REG_EXPAND_SZ, path.c_str(),
+                           static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  };
+  ASSERT_TRUE(setDesktop(folder));
+
+  std::string desktop;
+  EXPECT_NO_THROW(desktop = win32::Win32Shell(nullptr).SpecialFolderPath(CSIDL_DESKTOPDIRECTORY));
+  wchar_t longPath[MAX_PATH];
+  const DWORD length = GetLongPathNameW(win32::WideFromAnsi(desktop).c_str(), longPath, MAX_PATH);
+  EXPECT_EQ(std::wstring(longPath, length), folder) << desktop;
+
+  if (hadValue)
+    setDesktop(previous);
+  else
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Desktop");
   RemoveDirectoryW(folder.c_str());
 }
 
