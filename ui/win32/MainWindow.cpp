@@ -395,12 +395,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       }
       return DefWindowProcW(window_, message, wParam, lParam);
     case WM_SYSCOLORCHANGE:
-      OnThemeChange(message, wParam, lParam);
-      return 0;
     case WM_SETTINGCHANGE:
-      // High contrast turned on or off arrives as SPI_SETHIGHCONTRAST.
-      if (wParam == SPI_SETHIGHCONTRAST) OnThemeChange(message, wParam, lParam);
-      return 0;
+      // New system colours, or high contrast turned on or off (SPI_SETHIGHCONTRAST).
+      if (message == WM_SYSCOLORCHANGE || wParam == SPI_SETHIGHCONTRAST) OnThemeChange(message, wParam, lParam);
+      return DefWindowProcW(window, message, wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // Labels, check boxes, radio buttons and group boxes on the button face.
