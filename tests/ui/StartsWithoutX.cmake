@@ -1,6 +1,7 @@
 # Runs the program on the offscreen platform for a few seconds; it must still be running
 # when the time is up (timeout's status 124), not have crashed or quit. Started as in a
-# Wayland session, it says once on stderr what works there.
+# Wayland session, it says once on stderr what works there. Starting makes no desktop
+# folder on a fresh account: only a capture saved there does.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 unset(ENV{DISPLAY})
 # As under a Wayland session: one line on stderr says what works.
@@ -23,8 +24,8 @@ file(REMOVE_RECURSE "${home}")
 if(NOT status EQUAL 124)
   message(FATAL_ERROR "the program ended with status ${status}: ${errors}")
 endif()
-if(NOT desktopMade)
-  message(FATAL_ERROR "the desktop folder was not created on a fresh account")
+if(desktopMade)
+  message(FATAL_ERROR "starting made the desktop folder on a fresh account")
 endif()
 string(REGEX MATCHALL "vantora: Wayland session: " notices "${errors}")
 list(LENGTH notices noticeCount)
