@@ -391,7 +391,7 @@ void ProgramPeakMemory4K(benchmark::State& state) {
     fs::create_directories(home);
     testsupport::Process program({VANTORA_PROGRAM},
                            {"DISPLAY=" + display, "HOME=" + home.string(), "XDG_CONFIG_HOME=" + home.string() + "/.config",
-                            "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1"});
+                            "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1", "LANG=C.UTF-8", "LANGUAGE=en"});
     const std::string xdo = "DISPLAY=" + display + " xdotool ";
     if (!testsupport::WaitFor([&] { return !testsupport::Run(xdo + "search --onlyvisible --name '^Vantora$'").empty(); })) {
       state.SkipWithError("the program did not show its window");
@@ -404,7 +404,7 @@ void ProgramPeakMemory4K(benchmark::State& state) {
     before = ProcessStatusKiB(program.Pid(), "VmRSS:");
     std::ofstream("/proc/" + std::to_string(program.Pid()) + "/clear_refs") << "5";
     testsupport::Run(xdo + "key ctrl+shift+w");
-    const std::string file = home.string() + "/Desktop/1-デスクトップ.png";
+    const std::string file = home.string() + "/Desktop/1-Desktop.png";  // the English desktop name
     if (!testsupport::WaitFor([&] { return DecodesAsPNG(file); }, std::chrono::seconds(120), std::chrono::milliseconds(100))) {
       state.SkipWithError("no PNG file appeared");
       break;
