@@ -72,12 +72,12 @@ std::optional<std::string> SaveCapture(const TCaptureRequest& request, IShell& s
   std::string nameTitle;
   if (request.save == smDesktop) {
     folder = GetDesktopPath(shell);
-    shell.CreateMissingSpecialFolder(CSIDL_DESKTOPDIRECTORY);
     nameTitle = NameTitle(title, codePage, extension, folder.size(), request.maxPathBytes);
   } else {
     folder = FolderOfNames(request.folder);
   }
 
+  shell.PrepareCaptureFolder(folder);
   // Every number taken: nothing is saved and nothing is reported.
   return CreateUnderFirstFreeNumber(folder, nameTitle, extension, SystemCaptureFolder(), [&](const std::string& path) {
     return output::SaveBitmapAsNewFile(bitmap, request.format, path) == output::TNewFileResult::nfSaved;

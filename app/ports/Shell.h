@@ -16,10 +16,12 @@ class IShell {
   // The file-system path of a special folder as the shell gives it (a trailing
   // separator may or may not be there; empty on failure).
   virtual std::string SpecialFolderPath(int csidl) = 0;
-  // Makes the special folder where it is missing, just before a capture is saved into it
-  // (a fresh Linux account has no desktop folder yet). Nothing to do where the shell's
-  // folders always exist; one that cannot be made shows when the file cannot be created.
-  virtual void CreateMissingSpecialFolder(int csidl) { (void)csidl; }
+  // Called just before a capture is saved under `folder` (a folder's path with its
+  // separator, or a prefix of names): where that is the desktop folder and it is missing,
+  // makes it (a fresh Linux account has none yet), whichever save method chose it. Nothing
+  // to do where the shell's folders always exist; a folder that cannot be made shows when
+  // the file cannot be created.
+  virtual void PrepareCaptureFolder(const std::string& folder) { (void)folder; }
   // The full path of the running program's file.
   virtual std::string ProgramFileName() = 0;
   // Opens a document with the desktop's opener; the result is not examined.

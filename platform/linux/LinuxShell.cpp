@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/gui_benri.h"
 #include "platform/linux/XdgDesktopFolder.h"
 
 namespace linuxshell {
@@ -14,11 +15,11 @@ std::string TLinuxShell::SpecialFolderPath(int csidl) {
   return XdgDesktopFolder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
 }
 
-void TLinuxShell::CreateMissingSpecialFolder(int csidl) {
-  const std::string folder = SpecialFolderPath(csidl);
-  if (folder.empty()) return;
+void TLinuxShell::PrepareCaptureFolder(const std::string& folder) {
+  const std::string desktop = SpecialFolderPath(app::CSIDL_DESKTOPDIRECTORY);
+  if (desktop.empty() || app::WithTrailingDelimiter(desktop) != folder) return;
   std::error_code error;
-  std::filesystem::create_directory(folder, error);  // a failure shows when the file cannot be created
+  std::filesystem::create_directory(desktop, error);  // a failure shows when the file cannot be created
 }
 
 std::string TLinuxShell::ProgramFileName() {

@@ -14,7 +14,7 @@ class TLinuxShell : public app::IShell {
   // Makes the desktop folder when a capture goes there and it is missing, so the defaults
   // work on a fresh account. Only its last component: a folder under a missing parent (an
   // unmounted drive's) is not made, and the save then says the file cannot be created.
-  void CreateMissingSpecialFolder(int csidl) override;
+  void PrepareCaptureFolder(const std::string& folder) override;
   // The running executable (/proc/self/exe); empty when the system does not say.
   std::string ProgramFileName() override;
 };

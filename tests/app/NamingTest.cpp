@@ -37,6 +37,8 @@ TEST_F(NamingTest, DesktopNamesCountPerCompleteName) {
   view.format = ofJPEG;
   Press();
   EXPECT_EQ(Files(), (Names{"1-Mail.bmp", "1-Mail.jpg", "1-MyDocv2.bmp", "2-MyDocv2.bmp"}));
+  // Each save first lets the shell make a missing desktop folder.
+  EXPECT_EQ(shell.preparedFolders, Names(4, Desktop("")));
 }
 
 TEST_F(NamingTest, TakesTheFirstFreeNumber) {
@@ -63,6 +65,7 @@ TEST_F(NamingTest, FolderMethodUsesTheFolderTextWithoutTheTitle) {
   Press();
   Press();
   EXPECT_EQ(Files(), (Names{"1-.jpg", "2-.jpg"})) << "the title is not used";
+  EXPECT_EQ(shell.preparedFolders, Names(2, view.dir));  // the same folder for the shell to make
 }
 
 // A typed text that names an existing folder (or a link to one) means that folder, with or

@@ -174,12 +174,14 @@ class FakeShell : public app::IShell {
   std::vector<int> specialFolderCalls;
   std::vector<std::string> opened;
   std::vector<std::string> browseTitles;
+  std::vector<std::string> preparedFolders;
 
   std::string SpecialFolderPath(int csidl) override {
     specialFolderCalls.push_back(csidl);
     return specialFolders[csidl];
   }
   std::string ProgramFileName() override { return programFileName; }
+  void PrepareCaptureFolder(const std::string& folder) override { preparedFolders.push_back(folder); }
   void ShellOpen(const std::string& path) override { opened.push_back(path); }
   std::optional<std::string> BrowseForFolder(const std::string& title) override {
     browseTitles.push_back(title);

@@ -28,8 +28,9 @@ class ScopedHome {
   QByteArray oldHome_, oldConfig_;
 };
 
-// Asking where the desktop folder is makes nothing; it is made when a capture goes there,
-// and only its last component (under a missing parent, an unmounted drive's, nothing).
+// Asking where the desktop folder is makes nothing; it is made when a capture goes there
+// (by either save method: the folder method's default is the desktop folder), and only its
+// last component (under a missing parent, an unmounted drive's, nothing).
 TEST(QtShell, DesktopFolderIsMadeOnlyWhenACaptureGoesThere) {
   testsupport::TempDir home;
   ScopedHome scoped(home.Path());
@@ -37,16 +38,18 @@ TEST(QtShell, DesktopFolderIsMadeOnlyWhenACaptureGoesThere) {
   const std::string desktop = shell.SpecialFolderPath(app::CSIDL_DESKTOPDIRECTORY);
   EXPECT_EQ(desktop, home.Path() + "/Desktop");
   EXPECT_FALSE(std::filesystem::exists(desktop));
-  shell.CreateMissingSpecialFolder(app::CSIDL_DESKTOPDIRECTORY);
+  shell.PrepareCaptureFolder(desktop + "/");
   EXPECT_TRUE(std::filesystem::is_directory(desktop));
   EXPECT_EQ(shell.SpecialFolderPath(5), "");  // a folder this shell does not know
+  shell.PrepareCaptureFolder(home.Path() + "/shots/");  // not the desktop folder: nothing made
+  EXPECT_FALSE(std::filesystem::exists(home.Path() + "/shots"));
 
   std::filesystem::create_directories(home.Path() + "/.config");
   FILE* f = std::fopen((home.Path() + "/.config/user-dirs.dirs").c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fputs("XDG_DESKTOP_DIR=\"$HOME/unmounted/Desktop\"\n", f);
   std::fclose(f);
-  shell.CreateMissingSpecialFolder(app::CSIDL_DESKTOPDIRECTORY);
+  shell.PrepareCaptureFolder(home.Path() + "/unmounted/Desktop/");
   EXPECT_FALSE(std::filesystem::exists(home.Path() + "/unmounted"));
 }
 

@@ -28,7 +28,6 @@ inline road::TSessionEnvironment WaylandSessionOn(const char* display, const cha
 }
 
 struct ProgramWindow {
-  // The environment's strings are read while the desktop is chosen.
   explicit ProgramWindow(const road::TSessionEnvironment& environment) : program(environment, nullptr) {
     program.Open({});
   }
